@@ -1,0 +1,73 @@
+#include "support/HeadlessOgre.h"
+
+#include <OgreDefaultHardwareBufferManager.h>
+#include <OgreLogManager.h>
+#include <OgreMeshManager.h>
+#include <OgreResourceGroupManager.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "BuildPaths.h"
+
+namespace bwtest {
+
+namespace {
+// Engine singletons cannot outlive static destruction order safely, so the
+// engine is torn down explicitly at exit.
+HeadlessOgre* gInstance = nullptr;
+void destroyInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+}  // namespace
+
+HeadlessOgre& HeadlessOgre::instance() {
+    if (!gInstance) {
+        gInstance = new HeadlessOgre();
+        std::atexit(destroyInstance);
+    }
+    return *gInstance;
+}
+
+std::string HeadlessOgre::mediaDir() { return BW_MEDIA_DIR; }
+
+HeadlessOgre::HeadlessOgre() {
+    const std::string logDir = std::string(BW_BINARY_DIR) + "/test-logs";
+    std::filesystem::create_directories(logDir);
+    auto* logManager = new Ogre::LogManager();
+    logManager->createLog(logDir + "/headless-" + std::to_string(::getpid()) + ".log", true, false,
+                          false);
+    mRoot = new Ogre::Root("", "", "");
+    new Ogre::DefaultHardwareBufferManager();
+
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    const std::string media = mediaDir();
+    for (const char* sub : {"", "/meshes", "/materials", "/textures", "/sounds", "/music", "/gui",
+                            "/fonts"}) {
+        const std::string path = media + sub;
+        if (std::filesystem::is_directory(path)) {
+            groups.addResourceLocation(path, "FileSystem", "General");
+        }
+    }
+    groups.initialiseAllResourceGroups();
+}
+
+HeadlessOgre::~HeadlessOgre() {
+    delete mRoot;
+    delete Ogre::HardwareBufferManager::getSingletonPtr();
+    delete Ogre::LogManager::getSingletonPtr();
+}
+
+Ogre::SceneManager* HeadlessOgre::createSceneManager() {
+    return mRoot->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME,
+                                     "HeadlessScene" + std::to_string(++mSceneCounter));
+}
+
+void HeadlessOgre::destroySceneManager(Ogre::SceneManager* sceneManager) {
+    if (sceneManager) mRoot->destroySceneManager(sceneManager);
+}
+
+}  // namespace bwtest
