@@ -1,0 +1,111 @@
+#include "app/StateDelegatorListener.h"
+
+#include <algorithm>
+
+#include "app/FirstState.h"
+
+StateDelegatorListener::StateDelegatorListener(OIS::Keyboard* keyboard, OIS::Mouse* mouse,
+                                               OIS::JoyStick* joystick, Ogre::Camera* camera,
+                                               Ogre::SceneManager* sceneManager,
+                                               CEGUI::System* guiSystem, SoundManager* soundManager,
+                                               const GameOptions& options,
+                                               const FirstStateFactory& firstState)
+    : keyboard(keyboard), mouse(mouse), joystick(joystick) {
+    context.camera = camera;
+    context.sceneManager = sceneManager;
+    context.guiSystem = guiSystem;
+    context.soundManager = soundManager;
+    context.stateStack = &stateStack;
+    context.gameOptions = options;
+
+    if (keyboard) keyboard->setEventCallback(this);
+    if (mouse) mouse->setEventCallback(this);
+    if (joystick) joystick->setEventCallback(this);
+
+    OgreListener* first = firstState ? firstState(context) : createFirstState(context);
+    if (first) stateStack.push_back(first);
+}
+
+StateDelegatorListener::~StateDelegatorListener() {
+    // The devices outlive us only briefly at teardown; make sure none of them
+    // calls back into a deleted listener.
+    if (keyboard && keyboard->getEventCallback() == this) keyboard->setEventCallback(nullptr);
+    if (mouse && mouse->getEventCallback() == this) mouse->setEventCallback(nullptr);
+    if (joystick && joystick->getEventCallback() == this) joystick->setEventCallback(nullptr);
+}
+
+void StateDelegatorListener::removeAndDelete(OgreListener* state) {
+    // Off the stack first, so that a state's destructor sees a stack without
+    // itself.
+    auto it = std::find(stateStack.begin(), stateStack.end(), state);
+    if (it != stateStack.end()) stateStack.erase(it);
+    delete state;
+}
+
+bool StateDelegatorListener::frameStarted(const Ogre::FrameEvent& evt) {
+    if (stateStack.empty()) return false;
+
+    currentState = stateStack.back();
+    if (!currentState->frameStarted(evt)) {
+        removeAndDelete(currentState);
+        currentState = stateStack.empty() ? nullptr : stateStack.back();
+    }
+
+    // Buffered input arrives during these calls and goes to currentState.
+    if (keyboard) keyboard->capture();
+    if (mouse) mouse->capture();
+    if (joystick) joystick->capture();
+
+    return !stateStack.empty();
+}
+
+bool StateDelegatorListener::frameEnded(const Ogre::FrameEvent& evt) {
+    if (stateStack.empty()) return false;
+    if (currentState && !currentState->frameEnded(evt)) {
+        removeAndDelete(currentState);
+        // The next frameStarted picks the new current state; until then no
+        // event may reach the deleted one.
+        currentState = nullptr;
+    }
+    return !stateStack.empty();
+}
+
+bool StateDelegatorListener::mouseMoved(const OIS::MouseEvent& arg) {
+    if (stateStack.empty() || !currentState) return true;
+    return currentState->mouseMoved(arg);
+}
+
+bool StateDelegatorListener::mousePressed(const OIS::MouseEvent& arg, OIS::MouseButtonID id) {
+    if (stateStack.empty() || !currentState) return true;
+    return currentState->mousePressed(arg, id);
+}
+
+bool StateDelegatorListener::mouseReleased(const OIS::MouseEvent& arg, OIS::MouseButtonID id) {
+    if (stateStack.empty() || !currentState) return true;
+    return currentState->mouseReleased(arg, id);
+}
+
+bool StateDelegatorListener::keyPressed(const OIS::KeyEvent& arg) {
+    if (stateStack.empty() || !currentState) return true;
+    return currentState->keyPressed(arg);
+}
+
+bool StateDelegatorListener::keyReleased(const OIS::KeyEvent& arg) {
+    if (stateStack.empty() || !currentState) return true;
+    return currentState->keyReleased(arg);
+}
+
+bool StateDelegatorListener::buttonPressed(const OIS::JoyStickEvent& arg, int button) {
+    if (stateStack.empty() || !currentState) return true;
+    return currentState->buttonPressed(arg, button);
+}
+
+bool StateDelegatorListener::buttonReleased(const OIS::JoyStickEvent& arg, int button) {
+    if (stateStack.empty() || !currentState) return true;
+    return currentState->buttonReleased(arg, button);
+}
+
+bool StateDelegatorListener::axisMoved(const OIS::JoyStickEvent& arg, int axis) {
+    if (stateStack.empty() || !currentState) return true;
+    return currentState->axisMoved(arg, axis);
+}

@@ -1,0 +1,58 @@
+// The one frame listener and input callback of the game. It owns the stack of
+// states, forwards every frame and input event to the current state, deletes
+// a state as soon as it reports that it is finished, and ends the engine's
+// loop when no state is left.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "app/OgreListener.h"
+#include "app/StateContext.h"
+
+class StateDelegatorListener : public OgreListener {
+public:
+    // Makes the first state from the delegator's context.
+    typedef std::function<OgreListener*(StateContext&)> FirstStateFactory;
+
+    // Registers itself as the buffered callback of the devices (the joystick
+    // may be null) and pushes the first state, so the first frame has one.
+    StateDelegatorListener(OIS::Keyboard* keyboard, OIS::Mouse* mouse, OIS::JoyStick* joystick,
+                           Ogre::Camera* camera, Ogre::SceneManager* sceneManager,
+                           CEGUI::System* guiSystem, SoundManager* soundManager,
+                           const GameOptions& options,
+                           const FirstStateFactory& firstState = FirstStateFactory());
+    // States still on the stack are not deleted (at a normal end it is empty).
+    ~StateDelegatorListener() override;
+
+    bool frameStarted(const Ogre::FrameEvent& evt) override;
+    bool frameEnded(const Ogre::FrameEvent& evt) override;
+
+    bool mouseMoved(const OIS::MouseEvent& arg) override;
+    bool mousePressed(const OIS::MouseEvent& arg, OIS::MouseButtonID id) override;
+    bool mouseReleased(const OIS::MouseEvent& arg, OIS::MouseButtonID id) override;
+    bool keyPressed(const OIS::KeyEvent& arg) override;
+    bool keyReleased(const OIS::KeyEvent& arg) override;
+    bool buttonPressed(const OIS::JoyStickEvent& arg, int button) override;
+    bool buttonReleased(const OIS::JoyStickEvent& arg, int button) override;
+    bool axisMoved(const OIS::JoyStickEvent& arg, int axis) override;
+    // Slider and point-of-view events keep the do-nothing behaviour.
+
+    const std::vector<OgreListener*>& getStateStack() const { return stateStack; }
+    OgreListener* getCurrentState() const { return currentState; }
+
+private:
+    StateDelegatorListener(const StateDelegatorListener&) = delete;
+    StateDelegatorListener& operator=(const StateDelegatorListener&) = delete;
+
+    // Takes the state off the stack (the first match from the bottom; it need
+    // not be the top) and deletes it.
+    void removeAndDelete(OgreListener* state);
+
+    OIS::Keyboard* keyboard;
+    OIS::Mouse* mouse;
+    OIS::JoyStick* joystick;
+    std::vector<OgreListener*> stateStack;
+    StateContext context;
+    OgreListener* currentState = nullptr;
+};
