@@ -1,0 +1,162 @@
+#include "physics/Body.h"
+
+#include <OgreNode.h>
+#include <ode/ode.h>
+
+#include <algorithm>
+
+#include "physics/Geometry.h"
+#include "physics/Mass.h"
+#include "physics/OdeConversions.h"
+#include "physics/World.h"
+
+namespace Physics {
+
+const Ogre::String Body::MOVABLE_TYPE = "PhysicsBody";
+
+Body::Body(World* world, const Ogre::String& name) : Ogre::MovableObject(name), mWorld(world) {
+    mBody = dBodyCreate(world->getWorldID());
+    dBodySetData(mBody, this);
+    world->_addBody(this);
+    // Invisible to ray queries and shadow casting.
+    setQueryFlags(0);
+    setCastShadows(false);
+}
+
+Body::~Body() {
+    detachFromParent();
+    for (Geometry* geometry : std::vector<Geometry*>(mGeometries)) {
+        geometry->_notifyBodyDestroyed();
+    }
+    mGeometries.clear();
+    if (mBody) {
+        dBodySetData(mBody, nullptr);
+        mWorld->_removeBody(this);
+        mWorld->_destroyBodyID(mBody);
+        mBody = nullptr;
+    }
+}
+
+void Body::setPosition(const Ogre::Vector3& position) {
+    if (!mBody || !isFinite(position)) return;
+    dBodySetPosition(mBody, position.x, position.y, position.z);
+    moveNode();
+}
+
+Ogre::Vector3 Body::getPosition() const {
+    return mBody ? toVector(dBodyGetPosition(mBody)) : Ogre::Vector3::ZERO;
+}
+
+void Body::setOrientation(const Ogre::Quaternion& orientation) {
+    Ogre::Quaternion q;
+    if (!mBody || !normalisedRotation(orientation, q)) return;
+    const dQuaternion odeQ = {q.w, q.x, q.y, q.z};
+    dBodySetQuaternion(mBody, odeQ);
+    moveNode();
+}
+
+Ogre::Quaternion Body::getOrientation() const {
+    return mBody ? toQuaternion(dBodyGetQuaternion(mBody)) : Ogre::Quaternion::IDENTITY;
+}
+
+void Body::setLinearVelocity(const Ogre::Vector3& velocity) {
+    if (!mBody || !isFinite(velocity)) return;
+    dBodySetLinearVel(mBody, velocity.x, velocity.y, velocity.z);
+}
+
+Ogre::Vector3 Body::getLinearVelocity() const {
+    return mBody ? toVector(dBodyGetLinearVel(mBody)) : Ogre::Vector3::ZERO;
+}
+
+void Body::setAngularVelocity(const Ogre::Vector3& velocity) {
+    if (!mBody || !isFinite(velocity)) return;
+    dBodySetAngularVel(mBody, velocity.x, velocity.y, velocity.z);
+}
+
+Ogre::Vector3 Body::getAngularVelocity() const {
+    return mBody ? toVector(dBodyGetAngularVel(mBody)) : Ogre::Vector3::ZERO;
+}
+
+void Body::setAffectedByGravity(bool on) {
+    if (mBody) dBodySetGravityMode(mBody, on ? 1 : 0);
+}
+
+bool Body::getAffectedByGravity() const {
+    return mBody && dBodyGetGravityMode(mBody) != 0;
+}
+
+void Body::wake() {
+    if (mBody) dBodyEnable(mBody);
+}
+
+void Body::sleep() {
+    if (mBody) dBodyDisable(mBody);
+}
+
+bool Body::isAwake() const {
+    return mBody && dBodyIsEnabled(mBody) != 0;
+}
+
+void Body::setMass(const Mass& mass) {
+    // ODE aborts on an invalid mass; BoxMass never makes one.
+    if (!mBody || !mass.isValid()) return;
+    dBodySetMass(mBody, mass.getODEMass());
+}
+
+Ogre::Real Body::getMass() const {
+    if (!mBody) return 0;
+    dMass mass;
+    dBodyGetMass(mBody, &mass);
+    return Ogre::Real(mass.mass);
+}
+
+const Ogre::String& Body::getMovableType() const {
+    return MOVABLE_TYPE;
+}
+
+const Ogre::AxisAlignedBox& Body::getBoundingBox() const {
+    return Ogre::AxisAlignedBox::BOX_NULL;
+}
+
+void Body::_notifyAttached(Ogre::Node* parent, bool isTagPoint) {
+    Ogre::MovableObject::_notifyAttached(parent, isTagPoint);
+    if (!parent || !mBody) return;
+    // The body starts where the node stands.
+    const Ogre::Vector3 position = parent->_getDerivedPosition();
+    Ogre::Quaternion q;
+    if (isFinite(position)) dBodySetPosition(mBody, position.x, position.y, position.z);
+    if (normalisedRotation(parent->_getDerivedOrientation(), q)) {
+        const dQuaternion odeQ = {q.w, q.x, q.y, q.z};
+        dBodySetQuaternion(mBody, odeQ);
+    }
+}
+
+void Body::_synchronise() {
+    if (mBody && mParentNode && dBodyIsEnabled(mBody)) moveNode();
+}
+
+void Body::moveNode() {
+    if (!mParentNode || !mBody) return;
+    mParentNode->_setDerivedPosition(toVector(dBodyGetPosition(mBody)));
+    mParentNode->_setDerivedOrientation(toQuaternion(dBodyGetQuaternion(mBody)));
+}
+
+void Body::_addGeometry(Geometry* geometry) {
+    if (std::find(mGeometries.begin(), mGeometries.end(), geometry) == mGeometries.end()) {
+        mGeometries.push_back(geometry);
+    }
+}
+
+void Body::_removeGeometry(Geometry* geometry) {
+    mGeometries.erase(std::remove(mGeometries.begin(), mGeometries.end(), geometry),
+                      mGeometries.end());
+}
+
+void Body::_notifyWorldDestroyed() {
+    if (!mBody) return;
+    dBodySetData(mBody, nullptr);
+    dBodyDestroy(mBody);
+    mBody = nullptr;
+}
+
+}  // namespace Physics

@@ -1,0 +1,20 @@
+#include "physics/Space.h"
+
+#include <ode/ode.h>
+
+namespace Physics {
+
+Space::Space() : mSpace(dHashSpaceCreate(nullptr)) {
+    // Geometries are owned by their Geometry objects, never by the space.
+    dSpaceSetCleanup(mSpace, 0);
+}
+
+Space::~Space() {
+    dSpaceDestroy(mSpace);
+}
+
+int Space::getGeometryCount() const {
+    return dSpaceGetNumGeoms(mSpace);
+}
+
+}  // namespace Physics

@@ -1,0 +1,106 @@
+// The physics world of one level: ODE's rigid-body world, its collision
+// space and the contacts of the current step. Bodies and geometries register
+// themselves here; the world never deletes them (their owners do), but it
+// survives being deleted first: whatever is left is released with it and the
+// objects become inert.
+#pragma once
+
+#include <OgrePrerequisites.h>
+#include <OgreVector.h>
+
+#include <cstddef>
+#include <set>
+#include <vector>
+
+struct dxWorld;
+struct dxGeom;
+struct dxBody;
+struct dxJointGroup;
+
+namespace Physics {
+
+class Body;
+class CollisionListener;
+class Geometry;
+class Space;
+
+class World {
+public:
+    explicit World(Ogre::SceneManager* sceneManager);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Ogre::SceneManager* getSceneManager() const { return mSceneManager; }
+    // The hash space every geometry goes into unless told otherwise.
+    Space* getDefaultSpace() const { return mDefaultSpace; }
+
+    void setGravity(const Ogre::Vector3& gravity);
+    Ogre::Vector3 getGravity() const;
+    void setCFM(Ogre::Real cfm);
+    Ogre::Real getCFM() const;
+    void setERP(Ogre::Real erp);
+    Ogre::Real getERP() const;
+    // The fastest speed at which contacts push interpenetrating bodies apart.
+    void setContactCorrectionVelocity(Ogre::Real velocity);
+    Ogre::Real getContactCorrectionVelocity() const;
+    // How deep bodies may sink into each other before contacts push back.
+    void setContactSurfaceLayer(Ogre::Real layer);
+    Ogre::Real getContactSurfaceLayer() const;
+    // Bodies that stay still long enough fall asleep and stop costing time.
+    void setAutoSleep(bool on);
+    bool getAutoSleep() const;
+    void setAutoSleepAverageSamplesCount(std::size_t count);
+    std::size_t getAutoSleepAverageSamplesCount() const;
+    // Contact points made per touching pair of geometries (at least 1).
+    void setMaxContactsPerPair(int count);
+    int getMaxContactsPerPair() const { return mMaxContacts; }
+
+    // Consulted for every contact before its joint is made; not owned.
+    // Without a listener every contact is accepted as it is.
+    void setCollisionListener(CollisionListener* listener) { mListener = listener; }
+    CollisionListener* getCollisionListener() const { return mListener; }
+
+    // One fixed step: find contacts, ask the listener, integrate, drop the
+    // contacts. The step handler calls this; quick selects ODE's iterative
+    // solver.
+    void step(Ogre::Real stepSize, bool quick);
+    // Copies the pose of every awake body to the scene node it is attached to.
+    void synchronise();
+
+    // True while contacts are being collected: geometries and bodies deleted
+    // then are released only after the collection.
+    bool isColliding() const { return mColliding; }
+
+    dxWorld* getWorldID() const { return mWorld; }
+    const std::set<Body*>& getBodies() const { return mBodies; }
+    const std::set<Geometry*>& getGeometries() const { return mGeometries; }
+
+    // Registration, called by Body and Geometry.
+    void _addBody(Body* body);
+    void _removeBody(Body* body);
+    void _addGeometry(Geometry* geometry);
+    void _removeGeometry(Geometry* geometry);
+    // Releases an ODE object now, or after the current collection.
+    void _destroyBodyID(dxBody* body);
+    void _destroyGeomID(dxGeom* geom);
+
+private:
+    static void nearCallback(void* data, dxGeom* first, dxGeom* second);
+    void collidePair(dxGeom* first, dxGeom* second);
+    void releaseDeferred();
+
+    Ogre::SceneManager* mSceneManager;
+    dxWorld* mWorld = nullptr;
+    Space* mDefaultSpace = nullptr;
+    dxJointGroup* mContactGroup = nullptr;
+    CollisionListener* mListener = nullptr;
+    int mMaxContacts = 8;
+    bool mColliding = false;
+    std::set<Body*> mBodies;
+    std::set<Geometry*> mGeometries;
+    std::vector<dxBody*> mDeferredBodies;
+    std::vector<dxGeom*> mDeferredGeoms;
+};
+
+}  // namespace Physics
