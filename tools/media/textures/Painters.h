@@ -1,0 +1,43 @@
+// The texture painters. Each returns a finished canvas; main.cpp names and
+// saves them.
+#pragma once
+
+#include "tools/media/common/Atlas.h"
+#include "tools/media/textures/Raster.h"
+
+namespace bwmedia {
+
+// The game's palette: warm limestone, teal paint, brass, dusk skies.
+namespace palette {
+inline const Colour kLimestone = rgb(222, 205, 168);
+inline const Colour kLimestoneDark = rgb(176, 158, 124);
+inline const Colour kMortar = rgb(112, 98, 80);
+inline const Colour kTeal = rgb(32, 116, 120);
+inline const Colour kBrass = rgb(204, 156, 70);
+inline const Colour kCopper = rgb(184, 104, 60);
+inline const Colour kIron = rgb(58, 62, 72);
+inline const Colour kSteel = rgb(160, 168, 176);
+inline const Colour kCream = rgb(232, 220, 190);
+inline const Colour kScarf = rgb(204, 78, 46);
+inline const Colour kAmberGlow = rgb(255, 178, 60);
+inline const Colour kRedGlow = rgb(255, 54, 40);
+inline const Colour kGreenGlow = rgb(70, 255, 110);
+inline const Colour kBlueGlow = rgb(70, 140, 255);
+inline const Colour kSkyTop = rgb(38, 44, 104);
+inline const Colour kSkyHorizon = rgb(250, 186, 128);
+}  // namespace palette
+
+// The prop and character atlas, with the Signal and Lens swatches in the
+// given colour.
+Raster paintAtlas(const Colour& signal);
+
+Raster paintLimestoneBlocks();         // tileable, one tile per 8 units
+Raster paintCrate();                   // one face of the crate
+Raster paintBeam(const Colour& glow);  // runs around the beam
+Raster paintMirrorEnvironment();       // spherical reflection map
+
+Raster paintSkyBackground();
+Raster paintHillsBackground();
+Raster paintCavernBackground();
+
+}  // namespace bwmedia
