@@ -16,11 +16,13 @@
 
 namespace Ogre {
 class Archive;
+class Node;
 class SceneNode;
 }  // namespace Ogre
 
 class Sound;
 class SoundSystem;
+struct SoundFileCallbacks;
 
 const int MAX_SOUND_CHANNELS = 200;
 
@@ -76,11 +78,19 @@ public:
     SoundSystem* getSoundSystem() { return system; }
     // True when no sound card could be opened and the output is silent.
     bool isSilent() const;
+    // The file callbacks through which the sound system reads every sound:
+    // the name they receive is the address of the SoundInstance being loaded.
+    static const SoundFileCallbacks& getFileCallbacks();
 
     static SoundManager& getSingleton();
     static SoundManager* getSingletonPtr();
 
 private:
+    class NodeWatcher;
+
+    void setChannelNode(int channel, Ogre::SceneNode* node);
+    void forgetNode(const Ogre::Node* node);
+
     struct ChannelEntry {
         Ogre::SceneNode* node = nullptr;
         Ogre::Vector3 lastPosition = Ogre::Vector3::ZERO;
@@ -91,4 +101,6 @@ private:
     Ogre::Vector3 lastListenerPosition = Ogre::Vector3::ZERO;
     std::vector<SoundInstance*>* soundInstanceVector = nullptr;
     ChannelEntry channels[MAX_SOUND_CHANNELS];
+    // Clears entries whose node is destroyed while we still follow it.
+    NodeWatcher* nodeWatcher = nullptr;
 };
