@@ -47,6 +47,8 @@ Ogre::Real Contact::getForceDependentSlip() const {
 }
 
 void Contact::setCoulombFriction(Ogre::Real mu) {
+    // A coefficient of the normal force, not ODE's default absolute force.
+    mContact->surface.mode |= dContactApprox1;
     mContact->surface.mu = !(mu > 0) ? 0 : (std::isinf(mu) ? dInfinity : dReal(mu));
 }
 

@@ -33,7 +33,8 @@ public:
     // along its surface (in both friction directions).
     void setForceDependentSlip(Ogre::Real slip);
     Ogre::Real getForceDependentSlip() const;
-    // Coulomb friction coefficient (0: frictionless; may be infinite).
+    // Coulomb friction: a coefficient of the normal force (0: frictionless;
+    // may be infinite).
     void setCoulombFriction(Ogre::Real mu);
     Ogre::Real getCoulombFriction() const;
 

@@ -1,0 +1,233 @@
+// Falling, resting, and what the collision listener decides about contacts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "physics/CollisionListener.h"
+#include "physics/Contact.h"
+#include "tests/physics/PhysicsTestScene.h"
+
+namespace bwtest {
+namespace {
+
+// A listener whose answer and surface settings a test chooses.
+class ScriptedListener : public Physics::CollisionListener {
+public:
+    bool collision(Physics::Contact* contact) override {
+        ++calls;
+        first = contact->getFirstGeometry();
+        second = contact->getSecondGeometry();
+        if (onContact) onContact(*contact);
+        return accept;
+    }
+
+    bool accept = true;
+    int calls = 0;
+    Physics::Geometry* first = nullptr;
+    Physics::Geometry* second = nullptr;
+    std::function<void(Physics::Contact&)> onContact;
+};
+
+class CollisionTest : public PhysicsSceneTest {
+protected:
+    void SetUp() override {
+        PhysicsSceneTest::SetUp();
+        world->setCollisionListener(&listener);
+        // Ground: 20 wide, 2 high, its top at y = 1.
+        ground = addStaticBox(Ogre::Vector3(0, 0, 0), Ogre::Vector3(20, 2, 20));
+    }
+
+    bool touched(const Physics::Geometry* a, const Physics::Geometry* b) const {
+        return (listener.first == a && listener.second == b) ||
+               (listener.first == b && listener.second == a);
+    }
+
+    ScriptedListener listener;
+    Physics::BoxGeometry* ground = nullptr;
+};
+
+TEST_F(CollisionTest, ABoxFallsOntoAStaticBoxAndRestsOnIt) {
+    PhysicsBox box = addBox(Ogre::Vector3(0, 10, 0), Ogre::Vector3(2, 2, 2));
+    play(3.0f);
+    // Resting: bottom face on the ground's top face, no speed left.
+    EXPECT_NEAR(box.body->getPosition().y, 2.0f, 0.05f);
+    EXPECT_NEAR(box.body->getLinearVelocity().length(), 0.0f, 0.05f);
+    EXPECT_NEAR(box.node->getPosition().y, box.body->getPosition().y, 1e-4f);
+    EXPECT_GT(listener.calls, 0);
+    EXPECT_TRUE(touched(box.geometry, ground));
+}
+
+TEST_F(CollisionTest, ARefusedContactLetsTheBoxFallThroughButIsStillReported) {
+    listener.accept = false;
+    PhysicsBox box = addBox(Ogre::Vector3(0, 10, 0), Ogre::Vector3(2, 2, 2));
+    play(3.0f);
+    EXPECT_LT(box.body->getPosition().y, -20.0f);
+    EXPECT_GT(listener.calls, 0);
+    EXPECT_TRUE(touched(box.geometry, ground));
+}
+
+TEST_F(CollisionTest, TwoBodiesCollideAndTheListenerSeesBoth) {
+    PhysicsBox lower = addBox(Ogre::Vector3(0, 2, 0), Ogre::Vector3(2, 2, 2));
+    PhysicsBox upper = addBox(Ogre::Vector3(0, 8, 0), Ogre::Vector3(2, 2, 2));
+    bool sawPair = false;
+    listener.onContact = [&](Physics::Contact& c) {
+        const auto* a = c.getFirstGeometry();
+        const auto* b = c.getSecondGeometry();
+        if ((a == lower.geometry && b == upper.geometry) ||
+            (a == upper.geometry && b == lower.geometry)) {
+            sawPair = true;
+        }
+    };
+    play(3.0f);
+    EXPECT_TRUE(sawPair);
+    EXPECT_NEAR(lower.body->getPosition().y, 2.0f, 0.05f);
+    EXPECT_NEAR(upper.body->getPosition().y, 4.0f, 0.1f);
+}
+
+TEST_F(CollisionTest, BouncynessSetInTheListenerMakesTheBoxBounce) {
+    listener.onContact = [](Physics::Contact& c) { c.setBouncyness(0.8f, 0.1f); };
+    PhysicsBox box = addBox(Ogre::Vector3(0, 12, 0), Ogre::Vector3(2, 2, 2));
+    // Fall to the ground, then record the highest point after the first touch.
+    float highestAfterTouch = -1e9f;
+    bool touchedGround = false;
+    const float frame = 1.0f / 60.0f;
+    for (int i = 0; i < 120; ++i) {
+        stepper->step(frame);
+        const float y = box.body->getPosition().y;
+        if (listener.calls > 0) touchedGround = true;
+        if (touchedGround) highestAfterTouch = std::max(highestAfterTouch, y);
+    }
+    ASSERT_TRUE(touchedGround);
+    // Dropped from 10 above rest, 0.8 restitution climbs back about 6.4.
+    EXPECT_GT(highestAfterTouch, 2.0f + 4.0f);
+}
+
+TEST_F(CollisionTest, WithoutBouncynessTheBoxDoesNotBounce) {
+    listener.onContact = [](Physics::Contact& c) {
+        c.setBouncyness(0, -1);
+        c.setForceDependentSlip(1);
+    };
+    PhysicsBox box = addBox(Ogre::Vector3(0, 12, 0), Ogre::Vector3(2, 2, 2));
+    float highestAfterTouch = -1e9f;
+    const float frame = 1.0f / 60.0f;
+    for (int i = 0; i < 120; ++i) {
+        stepper->step(frame);
+        if (listener.calls > 0) {
+            highestAfterTouch = std::max(highestAfterTouch, box.body->getPosition().y);
+        }
+    }
+    ASSERT_GT(listener.calls, 0);
+    EXPECT_LT(highestAfterTouch, 2.2f);
+}
+
+TEST_F(CollisionTest, ContactsStartFrictionlessAndTheListenerCanAddFriction) {
+    // A box sliding along the ground keeps its speed on the plain surface...
+    PhysicsBox slider = addBox(Ogre::Vector3(-6, 2.0f, 0), Ogre::Vector3(2, 2, 2));
+    slider.body->setLinearVelocity(Ogre::Vector3(4, 0, 0));
+    play(1.0f);
+    EXPECT_NEAR(slider.body->getLinearVelocity().x, 4.0f, 0.1f);
+
+    // ...and stops once the listener gives the contact friction.
+    listener.onContact = [](Physics::Contact& c) { c.setCoulombFriction(1.0f); };
+    play(1.0f);
+    EXPECT_NEAR(slider.body->getLinearVelocity().x, 0.0f, 0.1f);
+}
+
+TEST_F(CollisionTest, TheContactReportsWhatTheListenerSet) {
+    float bounce = -1, threshold = 0, slip = -1, friction = -1, depth = -1;
+    Ogre::Vector3 normal = Ogre::Vector3::ZERO;
+    listener.onContact = [&](Physics::Contact& c) {
+        EXPECT_EQ(c.getBouncyness(), 0.0f);  // plain surface first
+        EXPECT_EQ(c.getCoulombFriction(), 0.0f);
+        c.setBouncyness(0.25f, -1);
+        c.setForceDependentSlip(1);
+        c.setCoulombFriction(0.5f);
+        bounce = c.getBouncyness();
+        threshold = c.getBouncynessVelocity();
+        slip = c.getForceDependentSlip();
+        friction = c.getCoulombFriction();
+        depth = c.getPenetrationDepth();
+        normal = c.getNormal();
+    };
+    addBox(Ogre::Vector3(0, 3, 0), Ogre::Vector3(2, 2, 2));
+    play(1.0f);
+    ASSERT_GT(listener.calls, 0);
+    EXPECT_FLOAT_EQ(bounce, 0.25f);
+    EXPECT_FLOAT_EQ(threshold, -1.0f);
+    EXPECT_FLOAT_EQ(slip, 1.0f);
+    EXPECT_FLOAT_EQ(friction, 0.5f);
+    EXPECT_GE(depth, 0.0f);
+    EXPECT_NEAR(std::fabs(normal.y), 1.0f, 1e-3f);
+}
+
+TEST_F(CollisionTest, ARestingBoxFallsAsleepAndCostsNoMoreContactsUntilWoken) {
+    PhysicsBox box = addBox(Ogre::Vector3(0, 4, 0), Ogre::Vector3(2, 2, 2));
+    play(4.0f);
+    ASSERT_FALSE(box.body->isAwake());
+    const int callsWhenAsleep = listener.calls;
+    play(1.0f);
+    EXPECT_EQ(listener.calls, callsWhenAsleep);
+
+    box.body->wake();
+    box.body->setLinearVelocity(Ogre::Vector3(0, 20, 0));
+    play(2.0f);
+    EXPECT_GT(listener.calls, callsWhenAsleep);
+    EXPECT_NEAR(box.body->getPosition().y, 2.0f, 0.05f);
+}
+
+TEST_F(CollisionTest, AGeometryOffsetShiftsTheShapeAgainstTheBody) {
+    PhysicsBox box = addBox(Ogre::Vector3(0, 10, 0), Ogre::Vector3(2, 2, 2));
+    box.geometry->setOffsetPosition(Ogre::Vector3(0, -3, 0));
+    EXPECT_NEAR(box.geometry->getPosition().y, 7.0f, 1e-4f);
+    play(3.0f);
+    // The shape rests on the ground; the body floats three units above it.
+    EXPECT_NEAR(box.geometry->getPosition().y, 2.0f, 0.05f);
+    EXPECT_NEAR(box.body->getPosition().y, 5.0f, 0.05f);
+    EXPECT_EQ(box.geometry->getOffsetPosition(), Ogre::Vector3(0, -3, 0));
+}
+
+TEST_F(CollisionTest, AnOffsetSetBeforeAttachingIsKept) {
+    auto* node = sceneManager->getRootSceneNode()->createChildSceneNode("OffsetNode");
+    node->setPosition(0, 10, 0);
+    Physics::BoxGeometry geometry(Ogre::Vector3(2, 2, 2), world.get());
+    geometry.setOffsetPosition(Ogre::Vector3(1, 2, 0));
+    Physics::Body body(world.get(), "OffsetBody");
+    node->attachObject(&body);
+    geometry.setBody(&body);
+    EXPECT_NEAR(geometry.getPosition().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(geometry.getPosition().y, 12.0f, 1e-4f);
+}
+
+TEST_F(CollisionTest, TheListenerMayDeleteTheGeometryItIsToldAbout) {
+    PhysicsBox box = addBox(Ogre::Vector3(0, 3, 0), Ogre::Vector3(2, 2, 2));
+    Physics::BoxGeometry* doomed = box.geometry;
+    listener.onContact = [&](Physics::Contact& c) {
+        if (c.getFirstGeometry() == doomed || c.getSecondGeometry() == doomed) {
+            delete doomed;
+            doomed = nullptr;
+        }
+    };
+    boxes.back().geometry = nullptr;  // deleted by the listener
+    play(2.0f);
+    EXPECT_EQ(doomed, nullptr);
+    // Without its shape the body falls through the ground.
+    EXPECT_LT(box.body->getPosition().y, -10.0f);
+    EXPECT_TRUE(box.body->getGeometries().empty());
+}
+
+TEST_F(CollisionTest, StaticBoxesTouchingEachOtherAreNeverReported) {
+    addStaticBox(Ogre::Vector3(0, 1.5f, 0), Ogre::Vector3(2, 2, 2));
+    play(0.5f);
+    EXPECT_EQ(listener.calls, 0);
+}
+
+TEST_F(CollisionTest, WithoutListenerEveryContactIsAccepted) {
+    world->setCollisionListener(nullptr);
+    PhysicsBox box = addBox(Ogre::Vector3(0, 10, 0), Ogre::Vector3(2, 2, 2));
+    play(3.0f);
+    EXPECT_NEAR(box.body->getPosition().y, 2.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace bwtest
