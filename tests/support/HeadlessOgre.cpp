@@ -2,8 +2,10 @@
 
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreTextureManager.h>
 
 #include <unistd.h>
 
@@ -42,6 +44,10 @@ HeadlessOgre::HeadlessOgre() {
                           false);
     mRoot = new Ogre::Root("", "", "");
     new Ogre::DefaultHardwareBufferManager();
+    // Material scripts name their textures while parsing; without a render
+    // system a texture manager that loads nothing stands in.
+    new Ogre::DefaultTextureManager();
+    Ogre::MaterialManager::getSingleton().initialise();
 
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     const std::string media = mediaDir();
@@ -56,6 +62,9 @@ HeadlessOgre::HeadlessOgre() {
 }
 
 HeadlessOgre::~HeadlessOgre() {
+    // The texture manager unregisters itself from the resource groups, which
+    // the root owns.
+    delete Ogre::TextureManager::getSingletonPtr();
     delete mRoot;
     delete Ogre::HardwareBufferManager::getSingletonPtr();
     delete Ogre::LogManager::getSingletonPtr();

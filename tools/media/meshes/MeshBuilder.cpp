@@ -1,6 +1,7 @@
 #include "tools/media/meshes/MeshBuilder.h"
 
 #include <OgreHardwareBufferManager.h>
+#include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgreMeshSerializer.h>
 #include <OgreSubMesh.h>
@@ -308,7 +309,11 @@ Ogre::MeshPtr MeshBuilder::build(const std::string& name, const Ogre::SkeletonPt
         if (p.indices.empty()) continue;
         Ogre::SubMesh* sub = mesh->createSubMesh();
         sub->useSharedVertices = false;
-        sub->setMaterialName(material);
+        // The engine keeps a submesh's material only when it exists; the real
+        // ones come from our scripts at run time, so a stand-in will do here.
+        auto& materials = Ogre::MaterialManager::getSingleton();
+        if (!materials.resourceExists(material, "General")) materials.create(material, "General");
+        sub->setMaterialName(material, "General");
         sub->vertexData = new Ogre::VertexData();
         sub->vertexData->vertexStart = 0;
         sub->vertexData->vertexCount = p.vertices.size();
