@@ -317,23 +317,32 @@ Ogre::MeshPtr MeshBuilder::build(const std::string& name, const Ogre::SkeletonPt
         sub->vertexData = new Ogre::VertexData();
         sub->vertexData->vertexStart = 0;
         sub->vertexData->vertexCount = p.vertices.size();
+        // Positions and normals in one buffer, texture coordinates in another:
+        // skinned meshes are deformed in software and the engine copies only
+        // the first buffer per frame.
         Ogre::VertexDeclaration* decl = sub->vertexData->vertexDeclaration;
         size_t offset = 0;
         offset += decl->addElement(0, offset, Ogre::VET_FLOAT3, Ogre::VES_POSITION).getSize();
         offset += decl->addElement(0, offset, Ogre::VET_FLOAT3, Ogre::VES_NORMAL).getSize();
-        offset += decl->addElement(0, offset, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0)
-                      .getSize();
-        std::vector<float> data;
-        data.reserve(p.vertices.size() * 8);
+        decl->addElement(1, 0, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0);
+        std::vector<float> geometry, texcoords;
+        geometry.reserve(p.vertices.size() * 6);
+        texcoords.reserve(p.vertices.size() * 2);
         for (const Vertex& v : p.vertices) {
-            data.insert(data.end(), {v.position.x, v.position.y, v.position.z, v.normal.x,
-                                     v.normal.y, v.normal.z, v.uv.x, v.uv.y});
+            geometry.insert(geometry.end(), {v.position.x, v.position.y, v.position.z, v.normal.x,
+                                             v.normal.y, v.normal.z});
+            texcoords.insert(texcoords.end(), {v.uv.x, v.uv.y});
             radius = std::max(radius, v.position.length());
         }
-        auto vbuf = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
-            offset, p.vertices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
-        vbuf->writeData(0, vbuf->getSizeInBytes(), data.data(), true);
+        auto& buffers = Ogre::HardwareBufferManager::getSingleton();
+        auto vbuf = buffers.createVertexBuffer(offset, p.vertices.size(),
+                                               Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+        vbuf->writeData(0, vbuf->getSizeInBytes(), geometry.data(), true);
+        auto tbuf = buffers.createVertexBuffer(2 * sizeof(float), p.vertices.size(),
+                                               Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+        tbuf->writeData(0, tbuf->getSizeInBytes(), texcoords.data(), true);
         sub->vertexData->vertexBufferBinding->setBinding(0, vbuf);
+        sub->vertexData->vertexBufferBinding->setBinding(1, tbuf);
 
         const bool wide = p.vertices.size() > 65535;
         auto ibuf = Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
