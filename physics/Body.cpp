@@ -85,6 +85,19 @@ bool Body::getAffectedByGravity() const {
     return mBody && dBodyGetGravityMode(mBody) != 0;
 }
 
+void Body::setKinematic(bool on) {
+    if (!mBody || on == isKinematic()) return;
+    if (on) {
+        dBodySetKinematic(mBody);
+    } else {
+        dBodySetDynamic(mBody);
+    }
+}
+
+bool Body::isKinematic() const {
+    return mBody && dBodyIsKinematic(mBody) != 0;
+}
+
 void Body::wake() {
     if (mBody) dBodyEnable(mBody);
 }
@@ -100,7 +113,11 @@ bool Body::isAwake() const {
 void Body::setMass(const Mass& mass) {
     // ODE aborts on an invalid mass; BoxMass never makes one.
     if (!mBody || !mass.isValid()) return;
+    // ODE makes a body dynamic again when it gets a mass; keep it kinematic
+    // (the mass applies once it is switched back).
+    const bool kinematic = isKinematic();
     dBodySetMass(mBody, mass.getODEMass());
+    if (kinematic) dBodySetKinematic(mBody);
 }
 
 Ogre::Real Body::getMass() const {
@@ -132,7 +149,14 @@ void Body::_notifyAttached(Ogre::Node* parent, bool isTagPoint) {
 }
 
 void Body::_synchronise() {
-    if (mBody && mParentNode && dBodyIsEnabled(mBody)) moveNode();
+    if (!mBody || !mParentNode || !dBodyIsEnabled(mBody)) return;
+    // A kinematic body at rest has not moved since it was placed.
+    if (dBodyIsKinematic(mBody)) {
+        const dReal* v = dBodyGetLinearVel(mBody);
+        const dReal* w = dBodyGetAngularVel(mBody);
+        if (v[0] == 0 && v[1] == 0 && v[2] == 0 && w[0] == 0 && w[1] == 0 && w[2] == 0) return;
+    }
+    moveNode();
 }
 
 void Body::moveNode() {

@@ -49,6 +49,13 @@ public:
     void setAffectedByGravity(bool on);
     bool getAffectedByGravity() const;
 
+    // A kinematic body moves only by its own velocity: gravity and contacts
+    // never push it, while it still pushes dynamic bodies and reports its
+    // contacts. Meant for things that must not give way (ground, moving
+    // platforms). Switching back restores the mass set before.
+    void setKinematic(bool on);
+    bool isKinematic() const;
+
     void wake();
     void sleep();
     bool isAwake() const;

@@ -4,7 +4,10 @@
 
 namespace Physics {
 
-Space::Space() : mSpace(dHashSpaceCreate(nullptr)) {
+Space::Space(Kind kind)
+    : mKind(kind),
+      mSpace(kind == Hash ? dHashSpaceCreate(nullptr)
+                          : dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XYZ)) {
     // Geometries are owned by their Geometry objects, never by the space.
     dSpaceSetCleanup(mSpace, 0);
 }

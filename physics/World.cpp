@@ -30,10 +30,13 @@ void releaseODE() {
 }
 }  // namespace
 
-World::World(Ogre::SceneManager* sceneManager) : mSceneManager(sceneManager) {
+World::World(Ogre::SceneManager* sceneManager) : World(sceneManager, Space::SweepAndPrune) {}
+
+World::World(Ogre::SceneManager* sceneManager, Space::Kind defaultSpaceKind)
+    : mSceneManager(sceneManager) {
     acquireODE();
     mWorld = dWorldCreate();
-    mDefaultSpace = new Space();
+    mDefaultSpace = new Space(defaultSpaceKind);
     mContactGroup = dJointGroupCreate(0);
 }
 
@@ -148,6 +151,18 @@ namespace {
 dBodyID bodyOf(const Geometry* geometry) {
     return geometry->getBody() ? geometry->getBody()->getBodyID() : nullptr;
 }
+
+bool isDynamic(dBodyID body) {
+    return body && !dBodyIsKinematic(body);
+}
+
+bool canMove(dBodyID body) {
+    if (!body || !dBodyIsEnabled(body)) return false;
+    if (!dBodyIsKinematic(body)) return true;
+    const dReal* v = dBodyGetLinearVel(body);
+    const dReal* w = dBodyGetAngularVel(body);
+    return v[0] != 0 || v[1] != 0 || v[2] != 0 || w[0] != 0 || w[1] != 0 || w[2] != 0;
+}
 }  // namespace
 
 void World::collidePair(dGeomID first, dGeomID second) {
@@ -156,13 +171,11 @@ void World::collidePair(dGeomID first, dGeomID second) {
     // Geometries deleted during this search are gone for the game.
     if (!firstGeometry || !secondGeometry) return;
 
-    // Nothing can move: two static geometries, static and asleep, or both
-    // asleep. Resting piles cost nothing this way.
+    // Nothing can move: static geometries, sleeping bodies and kinematic
+    // bodies standing still. Resting piles and the ground cost nothing.
     dBodyID firstBody = bodyOf(firstGeometry);
     dBodyID secondBody = bodyOf(secondGeometry);
-    const bool firstMoves = firstBody && dBodyIsEnabled(firstBody);
-    const bool secondMoves = secondBody && dBodyIsEnabled(secondBody);
-    if (!firstMoves && !secondMoves) return;
+    if (!canMove(firstBody) && !canMove(secondBody)) return;
 
     dContact contacts[64];
     const int count = dCollide(first, second, mMaxContacts, &contacts[0].geom, sizeof(dContact));
@@ -177,7 +190,8 @@ void World::collidePair(dGeomID first, dGeomID second) {
         if (!Geometry::fromGeomID(first) || !Geometry::fromGeomID(second)) return;
         firstBody = bodyOf(firstGeometry);
         secondBody = bodyOf(secondGeometry);
-        if (!firstBody && !secondBody) return;
+        // Nothing to push: static or kinematic on both sides.
+        if (!isDynamic(firstBody) && !isDynamic(secondBody)) continue;
         dJointID joint = dJointCreateContact(mWorld, mContactGroup, &point);
         dJointAttach(joint, firstBody, secondBody);
     }

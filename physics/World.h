@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+#include "physics/Space.h"
+
 struct dxWorld;
 struct dxGeom;
 struct dxBody;
@@ -22,17 +24,19 @@ namespace Physics {
 class Body;
 class CollisionListener;
 class Geometry;
-class Space;
 
 class World {
 public:
     explicit World(Ogre::SceneManager* sceneManager);
+    World(Ogre::SceneManager* sceneManager, Space::Kind defaultSpaceKind);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
     Ogre::SceneManager* getSceneManager() const { return mSceneManager; }
-    // The hash space every geometry goes into unless told otherwise.
+    // The space every geometry goes into unless told otherwise (sweep and
+    // prune unless the world was made with another Space::Kind); the world
+    // tests only this space.
     Space* getDefaultSpace() const { return mDefaultSpace; }
 
     void setGravity(const Ogre::Vector3& gravity);

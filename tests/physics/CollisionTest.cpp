@@ -58,6 +58,29 @@ TEST_F(CollisionTest, ABoxFallsOntoAStaticBoxAndRestsOnIt) {
     EXPECT_TRUE(touched(box.geometry, ground));
 }
 
+TEST_F(CollisionTest, AHashSpaceWorldWorksTheSameWay) {
+    Physics::World hashWorld(sceneManager, Physics::Space::Hash);
+    EXPECT_EQ(hashWorld.getDefaultSpace()->getKind(), Physics::Space::Hash);
+    EXPECT_EQ(world->getDefaultSpace()->getKind(), Physics::Space::SweepAndPrune);
+    hashWorld.setGravity(Ogre::Vector3(0, -50, 0));
+    hashWorld.setCollisionListener(&listener);
+    Physics::BoxGeometry floor(Ogre::Vector3(20, 2, 20), &hashWorld);
+    auto* node = sceneManager->getRootSceneNode()->createChildSceneNode("HashNode");
+    node->setPosition(0, 10, 0);
+    Physics::BoxGeometry shape(Ogre::Vector3(2, 2, 2), &hashWorld);
+    Physics::Body body(&hashWorld, "HashBody");
+    body.setMass(Physics::BoxMass(5, Ogre::Vector3(2, 2, 2)));
+    shape.setBody(&body);
+    node->attachObject(&body);
+    EXPECT_EQ(hashWorld.getDefaultSpace()->getGeometryCount(), 2);
+    Physics::StepHandler hashStepper(&hashWorld, Physics::StepHandler::QuickStep, 0.005f, 1, 1);
+    for (int i = 0; i < 180; ++i) {
+        if (hashStepper.step(1.0f / 60.0f)) hashWorld.synchronise();
+    }
+    EXPECT_NEAR(node->getPosition().y, 2.0f, 0.05f);
+    EXPECT_TRUE(touched(&shape, &floor));
+}
+
 TEST_F(CollisionTest, ARefusedContactLetsTheBoxFallThroughButIsStillReported) {
     listener.accept = false;
     PhysicsBox box = addBox(Ogre::Vector3(0, 10, 0), Ogre::Vector3(2, 2, 2));
@@ -227,6 +250,40 @@ TEST_F(CollisionTest, WithoutListenerEveryContactIsAccepted) {
     PhysicsBox box = addBox(Ogre::Vector3(0, 10, 0), Ogre::Vector3(2, 2, 2));
     play(3.0f);
     EXPECT_NEAR(box.body->getPosition().y, 2.0f, 0.05f);
+}
+
+TEST_F(CollisionTest, AGravityOffBodyGivesWayUnderALandingBoxButAKinematicOneDoesNot) {
+    // Both "ground" blocks float with gravity off, side by side above the
+    // static ground; a box lands on each.
+    PhysicsBox pushed = addBox(Ogre::Vector3(-5, 10, 0), Ogre::Vector3(4, 2, 4), false);
+    PhysicsBox solid = addBox(Ogre::Vector3(5, 10, 0), Ogre::Vector3(4, 2, 4), false);
+    solid.body->setKinematic(true);
+    solid.body->setMass(Physics::BoxMass(5, Ogre::Vector3(4, 2, 4)));  // stays kinematic
+    EXPECT_TRUE(solid.body->isKinematic());
+    EXPECT_FALSE(pushed.body->isKinematic());
+    PhysicsBox onPushed = addBox(Ogre::Vector3(-5, 16, 0), Ogre::Vector3(2, 2, 2));
+    PhysicsBox onSolid = addBox(Ogre::Vector3(5, 16, 0), Ogre::Vector3(2, 2, 2));
+    play(1.5f);
+    EXPECT_TRUE(solid.body->getPosition().positionEquals(Ogre::Vector3(5, 10, 0), 1e-4f));
+    EXPECT_NEAR(onSolid.body->getPosition().y, 12.0f, 0.05f);
+    // The dynamic block took some of the blow and keeps sinking.
+    EXPECT_LT(pushed.body->getPosition().y, 8.0f);
+    EXPECT_LT(pushed.body->getLinearVelocity().y, -1.0f);
+    (void)onPushed;
+}
+
+TEST_F(CollisionTest, AKinematicBodyMovesByItsVelocityAndPushesOthers) {
+    PhysicsBox platform = addBox(Ogre::Vector3(0, 5, 0), Ogre::Vector3(6, 1, 6), false);
+    platform.body->setKinematic(true);
+    PhysicsBox rider = addBox(Ogre::Vector3(0, 6.5f, 0), Ogre::Vector3(2, 2, 2));
+    platform.body->setLinearVelocity(Ogre::Vector3(0, 4, 0));
+    play(1.0f);
+    // Carried up on top of the platform.
+    EXPECT_NEAR(rider.body->getPosition().y - platform.body->getPosition().y, 1.5f, 0.05f);
+    EXPECT_GT(platform.body->getPosition().y, 8.9f);
+    platform.body->setKinematic(false);
+    EXPECT_FALSE(platform.body->isKinematic());
+    EXPECT_FLOAT_EQ(platform.body->getMass(), 5.0f);
 }
 
 }  // namespace
