@@ -306,7 +306,8 @@ void SoundManager::PlaySound(int soundIndex, Ogre::SceneNode* node, int* channel
     if (soundIndex == 0) return;
     const int channel = channelIndex ? *channelIndex : -1;
     assert((soundIndex > 0) && (soundIndex < (int)soundInstanceVector->capacity()));
-    if (!system) {
+    // A release build has no assertion: an index that is not ours plays nothing.
+    if (!system || soundIndex < 0 || soundIndex >= (int)soundInstanceVector->size()) {
         if (channelIndex) *channelIndex = -1;
         return;
     }
@@ -346,6 +347,12 @@ void SoundManager::PlaySound(int soundIndex, Ogre::SceneNode* node, int* channel
 void SoundManager::StopSound(int* channelIndex) {
     if (!channelIndex || *channelIndex == -1) return;
     assert(*channelIndex >= 0 && *channelIndex <= MAX_SOUND_CHANNELS - 1);
+    // A release build has no assertion: a variable holding garbage must not
+    // reach past the channel table.
+    if (*channelIndex < 0 || *channelIndex >= MAX_SOUND_CHANNELS) {
+        *channelIndex = -1;
+        return;
+    }
     SoundChannel* channel = nullptr;
     if (system && system->getChannel(*channelIndex, &channel) == SoundResult::Ok && channel) {
         channel->stop();

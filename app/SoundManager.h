@@ -8,7 +8,7 @@
 #include <OgreDataStream.h>
 #include <OgreSingleton.h>
 #include <OgreString.h>
-#include <OgreVector3.h>
+#include <OgreVector.h>
 
 #include <vector>
 

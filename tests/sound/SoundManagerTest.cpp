@@ -209,6 +209,27 @@ TEST_F(SoundManagerChannels, ChannelZeroCanBeStopped) {
     EXPECT_LT(rms(runFrames(2), 0, 256), 1e-4);
 }
 
+#ifdef NDEBUG
+// Release builds carry no assertions: garbage in a caller's variable or an
+// index that was never handed out must not corrupt memory.
+TEST_F(SoundManagerChannels, OutOfRangeIndicesAreHarmlessInReleaseBuilds) {
+    const int index = manager->CreateSound(writeTone("range", 1.0), SOUND_TYPE_STREAM);
+    int c = -1;
+    manager->PlaySound(index, nullptr, &c);
+    for (int garbage : {200, 12345, -7}) {
+        int stray = garbage;
+        manager->StopSound(&stray);
+        EXPECT_EQ(-1, stray);
+    }
+    int other = 3;
+    manager->PlaySound(100000, nullptr, &other);
+    EXPECT_EQ(-1, other);
+    manager->PlaySound(-4, nullptr, &other);
+    EXPECT_EQ(-1, other);
+    EXPECT_TRUE(channel(c)->isPlaying());
+}
+#endif
+
 TEST_F(SoundManagerChannels, FailedPlayGivesMinusOne) {
     // A slot whose sound never loaded: the play fails, is logged, and the
     // caller's variable says so.
