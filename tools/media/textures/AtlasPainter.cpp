@@ -248,4 +248,20 @@ Raster paintAtlas(const Colour& signal) {
     return r;
 }
 
+Raster paintAtlasGlow(const Colour& signal) {
+    // Black except the swatches that shine by themselves; added on top of
+    // the lit atlas, so lamps, lenses and portals glow in the dark too.
+    Raster full = paintAtlas(signal);
+    Raster r(kAtlasSize, kAtlasSize);
+    for (Swatch s :
+         {Swatch::Signal, Swatch::Lens, Swatch::EyeRed, Swatch::Portal, Swatch::PortalRim}) {
+        const int i = static_cast<int>(s);
+        const int x0 = (i % kAtlasGrid) * S, y0 = (i / kAtlasGrid) * S;
+        for (int y = 0; y < S; ++y) {
+            for (int x = 0; x < S; ++x) r.at(x0 + x, y0 + y) = full.at(x0 + x, y0 + y) * 0.6f;
+        }
+    }
+    return r;
+}
+
 }  // namespace bwmedia

@@ -30,6 +30,8 @@ inline const Colour kSkyHorizon = rgb(250, 186, 128);
 // The prop and character atlas, with the Signal and Lens swatches in the
 // given colour.
 Raster paintAtlas(const Colour& signal);
+// The self-lit parts of that atlas alone, on black.
+Raster paintAtlasGlow(const Colour& signal);
 
 Raster paintLimestoneBlocks();         // tileable, one tile per 8 units
 Raster paintCrate();                   // one face of the crate

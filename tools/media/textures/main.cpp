@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
         save(paintAtlas(palette::kAmberGlow), "atlas.png");
         save(paintAtlas(palette::kRedGlow), "atlas_red.png");
         save(paintAtlas(palette::kGreenGlow), "atlas_green.png");
+        save(paintAtlasGlow(palette::kAmberGlow), "atlas_glow.png");
+        save(paintAtlasGlow(palette::kRedGlow), "atlas_red_glow.png");
+        save(paintAtlasGlow(palette::kGreenGlow), "atlas_green_glow.png");
         save(paintLimestoneBlocks(), "stones_limestone.png");
         save(paintCrate(), "crate.png");
         save(paintBeam(palette::kRedGlow), "laser_col_red.png");
