@@ -1,0 +1,701 @@
+#include "gameplay/InGame.h"
+
+#include <CEGUI/CEGUI.h>
+#include <OgreCamera.h>
+#include <OgreLight.h>
+#include <OgreLogManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <algorithm>
+#include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
+#include <cmath>
+#include <limits>
+
+#include "app/GuiInput.h"
+#include "app/SoundManager.h"
+#include "elements/Pickup.h"
+#include "gameplay/BWCollisionListener.h"
+#include "gameplay/Player.h"
+#include "gameplay/PlayerController.h"
+#include "model/Exit.h"
+#include "model/IRepresentation.h"
+#include "model/Level.h"
+#include "model/LevelElement.h"
+#include "physics/StepHandler.h"
+#include "physics/World.h"
+#include "platform/UserDataFolder.h"
+#include "screens/EndLevel.h"
+#include "screens/GameOver.h"
+#include "screens/MainMenuMessage.h"
+
+namespace {
+
+const char* const FirstLevel = "TutorialLevel.level";
+const char* const InGameFont = "Corinthian-12";
+const Ogre::Vector3 CameraStart(0, 60, InGame::CameraDistance);
+
+void logLine(const std::string& line) {
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr()) log->logMessage(line);
+}
+
+// The camera rests 20 to 40 units right of the player and within 40 units of
+// its height; it only moves when the player leaves that window.
+Ogre::Vector3 followPlayer(Ogre::Vector3 camera, const Ogre::Vector3& player) {
+    if (player.x > camera.x - 20)
+        camera.x = player.x + 20;
+    else if (player.x < camera.x - 40)
+        camera.x = player.x + 40;
+    if (player.y > camera.y + 40)
+        camera.y = player.y - 40;
+    else if (player.y < camera.y - 40)
+        camera.y = player.y + 40;
+    camera.z = InGame::CameraDistance;
+    return camera;
+}
+
+struct PoseSnapshot {
+    ElementPtr element;
+    Ogre::Quaternion orientation;
+    Ogre::Vector3 position;
+    Ogre::Vector3 velocity;
+};
+
+bool standsStillInPausedTime(const LevelElement& element) {
+    return element.getTypeName() != "Player" && !element.isBeingInteractedWith();
+}
+
+}  // namespace
+
+InGame::InGame(const StateContext& context, const Game& game) : mContext(context), mGame(game) {
+    setupGui();
+    setupCamera();
+    setupLighting();
+    setupPhysics();
+    try {
+        loadLevel();
+    } catch (...) {
+        // The destructor does not run for a constructor that throws: leave
+        // the scene and the GUI as they were.
+        teardown();
+        throw;
+    }
+    hideCursor();
+}
+
+InGame::~InGame() { teardown(); }
+
+void InGame::teardown() {
+    if (mContext.soundManager) mContext.soundManager->StopSound(&mMusicChannel);
+    mPlayerController.reset();
+    mPendingRemovals.clear();
+    if (mLevel) {
+        mLevel->setBuilt(false);
+        mLevel.reset();
+    }
+    Ogre::SceneManager* scene = mContext.sceneManager;
+    if (scene && mCameraNode) {
+        if (mContext.camera && mContext.camera->getParentSceneNode() == mCameraNode)
+            mCameraNode->detachObject(mContext.camera);
+        scene->destroySceneNode(mCameraNode);
+        mCameraNode = nullptr;
+    }
+    // The sun goes too, so that the next game can light its scene again.
+    if (scene && mSun) {
+        scene->destroyLight(mSun);
+        mSun = nullptr;
+    }
+    if (scene && mSunNode) {
+        scene->destroySceneNode(mSunNode);
+        mSunNode = nullptr;
+    }
+    if (mSheet) {
+        if (CEGUI::GUIContext* gui = guiContext()) {
+            if (gui->getRootWindow() == mSheet) gui->setRootWindow(nullptr);
+        }
+        CEGUI::WindowManager::getSingleton().destroyWindow(mSheet);  // takes the read-out too
+        mSheet = nullptr;
+        mHealthDisplay = nullptr;
+    }
+    delete mStepHandler;
+    mStepHandler = nullptr;
+    if (mWorld) mWorld->setCollisionListener(nullptr);
+    delete mWorld;
+    mWorld = nullptr;
+    delete mCollisionListener;
+    mCollisionListener = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+CEGUI::GUIContext* InGame::guiContext() const {
+    return mContext.guiSystem ? &mContext.guiSystem->getDefaultGUIContext() : nullptr;
+}
+
+void InGame::hideCursor() {
+    if (CEGUI::GUIContext* gui = guiContext()) gui->getMouseCursor().hide();
+}
+
+void InGame::setupGui() {
+    CEGUI::GUIContext* gui = guiContext();
+    if (!gui) return;
+    auto& windows = CEGUI::WindowManager::getSingleton();
+    if (CEGUI::FontManager::getSingleton().isDefined(InGameFont))
+        gui->setDefaultFont(InGameFont);
+    mSheet = windows.createWindow("DefaultWindow", "InGame/Sheet");
+    gui->setRootWindow(mSheet);
+    mHealthDisplay = windows.createWindow("TaharezLook/StaticText", "InGame/HealthDisplay");
+    mHealthDisplay->setSize(CEGUI::USize(CEGUI::UDim(0.15f, 0), CEGUI::UDim(0.1f, 0)));
+    mHealthDisplay->setPosition(CEGUI::UVector2(CEGUI::UDim(0, 0), CEGUI::UDim(0.9f, 0)));
+    mSheet->addChild(mHealthDisplay);
+}
+
+void InGame::setupCamera() {
+    Ogre::SceneManager* scene = mContext.sceneManager;
+    mCameraNode = scene->getRootSceneNode()->createChildSceneNode("CameraNode");
+    if (Ogre::Camera* camera = mContext.camera) {
+        if (camera->isAttached()) camera->detachFromParent();
+        mCameraNode->attachObject(camera);
+        camera->setNearClipDistance(5);
+        camera->setFarClipDistance(1000);
+    }
+    // The camera looks along -Z from (0, 60, 150) at (0, 60, 0): the node
+    // carries the position, the camera keeps the identity orientation.
+    mCameraNode->setPosition(CameraStart);
+}
+
+void InGame::setupLighting() {
+    Ogre::SceneManager* scene = mContext.sceneManager;
+    scene->setAmbientLight(Ogre::ColourValue(0.7125f, 0.7125f, 0.6375f, 1.0f));
+    // Stencil shadows need a renderer; headless runs go without.
+    if (Ogre::Root::getSingleton().getRenderSystem())
+        scene->setShadowTechnique(Ogre::SHADOWTYPE_STENCIL_ADDITIVE);
+    mSun = scene->createLight("Sun");
+    mSun->setType(Ogre::Light::LT_DIRECTIONAL);
+    mSun->setDiffuseColour(Ogre::ColourValue(0.95f, 0.95f, 0.85f));
+    mSun->setSpecularColour(Ogre::ColourValue(0.95f, 0.95f, 0.85f));
+    mSunNode = scene->getRootSceneNode()->createChildSceneNode("SunNode");
+    mSunNode->attachObject(mSun);
+    mSunNode->setDirection(Ogre::Vector3(-0.4f, -0.4f, -1.0f), Ogre::Node::TS_WORLD);
+}
+
+void InGame::setupPhysics() {
+    mWorld = new Physics::World(mContext.sceneManager);
+    mWorld->setGravity(Ogre::Vector3(0, -50, 0));
+    mWorld->setCFM(1e-11f);
+    mWorld->setERP(1.0f);
+    mWorld->setContactCorrectionVelocity(100);
+    mWorld->setContactSurfaceLayer(0.001f);
+    mWorld->setAutoSleep(true);
+    mWorld->setAutoSleepAverageSamplesCount(10);
+    mStepHandler =
+        new Physics::StepHandler(mWorld, Physics::StepHandler::QuickStep, PhysicsStepSize, 1.0f, 1.0f);
+    mCollisionListener = new BWCollisionListener();
+    mWorld->setCollisionListener(mCollisionListener);
+}
+
+// ---------------------------------------------------------------------------
+// Loading a level
+
+void InGame::loadLevel() {
+    if (mGame.getCurrentLevelFilename().empty()) mGame.setCurrentLevelFilename(FirstLevel);
+
+    // Read first: a level that cannot be read leaves the running one alone.
+    std::unique_ptr<Level> level =
+        Level::load(getLevelsFolder() + mGame.getCurrentLevelFilename());
+
+    mPlayerController.reset();
+    mPendingRemovals.clear();
+    if (mLevel) {
+        mLevel->setBuilt(false);
+        mLevel.reset();
+    }
+    mLevel = std::move(level);
+    mGameOverShown = false;
+
+    mLevel->setEnvironment(mContext.sceneManager, mWorld, mContext.soundManager);
+    mLevel->setBuilt(true);
+    computeLevelExtent();
+
+    if (mContext.soundManager) mContext.soundManager->StopAllSounds();
+
+    auto player = boost::make_shared<Player>();
+    player->setEnvironment(mContext.sceneManager, mWorld, mContext.soundManager);
+    IRepresentation& look = *player->getRepresentation();
+    look.setName("Player");
+    look.setScale(Ogre::Vector3(0.1f, 0.1f, 0.1f));
+    player->fireScaleChanged();
+    look.setOrientation(Ogre::Vector3::NEGATIVE_UNIT_Z.getRotationTo(Ogre::Vector3::UNIT_X));
+    player->fireOrientationChanged();
+    look.setAffectedByGravity(true);
+    if (look.hasAnimation("Walk")) look.getAnimation("Walk").setLooping(true);
+    player->connectHurtByEnemy(boost::bind(&InGame::onPlayerAttacked, this,
+                                           boost::placeholders::_1, boost::placeholders::_2,
+                                           boost::placeholders::_3));
+    player->connectDamaged(boost::bind(&InGame::onPlayerDamaged, this, boost::placeholders::_1,
+                                       boost::placeholders::_2));
+    setHealthText(player->getHealth());
+
+    // The last element whose name begins with "Start" (in name order) wins.
+    for (const auto& entry : mLevel->getElements()) {
+        if (entry.first.compare(0, 5, "Start") == 0) {
+            look.setPosition(entry.second->getRepresentation()->getPosition());
+            player->firePositionChanged();
+        }
+    }
+
+    player->setBuilt(true);
+    look.setHitboxOffset(Ogre::Vector3(0, look.getSize().y * 0.5f, 0));
+    mLevel->addElement(player);
+    mPlayerController = boost::dynamic_pointer_cast<PlayerController>(player->getController());
+
+    connectLevel(*player);
+    mLevel->linkControllers();
+    mElapsedTime = 0;
+
+    mMusic = 0;
+    if (mContext.soundManager && !mLevel->getMusicFilename().empty()) {
+        mMusic = mContext.soundManager->CreateSound(mLevel->getMusicFilename(), 4);
+        mContext.soundManager->PlaySound(mMusic, mCameraNode, &mMusicChannel);
+    }
+}
+
+void InGame::connectLevel(Player& player) {
+    using boost::placeholders::_1;
+    using boost::placeholders::_2;
+    player.connectDied(boost::bind(&InGame::onPlayerDied, this, _1));
+    player.connectTimePaused(boost::bind(&InGame::onTimePaused, this, _1, _2));
+    player.connectCollidedWithExit(boost::bind(&InGame::onExitReached, this, _1, _2));
+    player.connectCollidedWithPickup(boost::bind(&InGame::onPickupCollected, this, _1, _2));
+}
+
+void InGame::computeLevelExtent() {
+    const float big = std::numeric_limits<float>::max();
+    Ogre::Vector2 low(big, big), high(-big, -big);
+    for (const auto& entry : mLevel->getElements()) {
+        const LevelElement& element = *entry.second;
+        const IRepresentation& look = *element.getRepresentation();
+        if (element.getTypeName() == "BackgroundLayer" || !look.isVisible() ||
+            look.getModelName().empty())
+            continue;
+        const Ogre::Vector3 p = look.getPosition();
+        low.x = std::min(low.x, p.x);
+        low.y = std::min(low.y, p.y);
+        high.x = std::max(high.x, p.x);
+        high.y = std::max(high.y, p.y);
+    }
+    if (low.x > high.x) {
+        // Nothing visible: an empty extent around the origin.
+        low = high = Ogre::Vector2::ZERO;
+    }
+    mLevelSize = Ogre::Vector3(high.x - low.x, high.y - low.y, 0);
+    mLevelCentre = Ogre::Vector3(low.x, low.y, 0) + mLevelSize * 0.5f;
+
+    // Far enough back that the whole level fits the view, by height or by
+    // width, with a tenth to spare.
+    const float fovY = mContext.camera ? mContext.camera->getFOVy().valueDegrees() : 45.0f;
+    const float zY = std::tan(Ogre::Degree(45).valueRadians()) * mLevelSize.y * 1.1f;
+    const float zX = std::tan(Ogre::Degree(90 - fovY).valueRadians()) * mLevelSize.x * 1.1f;
+    mOverviewPosition = Ogre::Vector3(mLevelCentre.x, mLevelCentre.y, zY > zX ? zY : zX);
+}
+
+Player* InGame::getPlayer() const {
+    return mPlayerController ? &mPlayerController->getPlayer() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Frames
+
+bool InGame::frameStarted(const Ogre::FrameEvent& evt) {
+    if (mLeaving) return mRunning;
+    if (CEGUI::GUIContext* gui = guiContext()) {
+        if (mSheet) {
+            mSheet->show();
+            if (gui->getRootWindow() != mSheet) gui->setRootWindow(mSheet);
+        }
+        if (CEGUI::FontManager::getSingleton().isDefined(InGameFont))
+            gui->setDefaultFont(InGameFont);
+        if (CEGUI::ImageManager::getSingleton().isDefined("TaharezLook/MouseArrow"))
+            gui->getMouseCursor().setDefaultImage("TaharezLook/MouseArrow");
+    }
+    if (mContext.soundManager) mContext.soundManager->Update(mCameraNode, evt.timeSinceLastFrame);
+    return mRunning;
+}
+
+bool InGame::frameEnded(const Ogre::FrameEvent& evt) {
+    if (mLeaving || !mLevel) return mRunning;
+    const float dt = evt.timeSinceLastFrame;
+
+    // Keeps the level's music going: a track that ended starts again.
+    if (mMusic != 0 && mContext.soundManager)
+        mContext.soundManager->PlaySound(mMusic, mCameraNode, &mMusicChannel);
+
+    processRemovals();
+    if (mPaused) return mRunning;
+    if (!mTimePaused) mElapsedTime += dt;
+
+    stepPhysicsKeepingThePlane(dt);
+    moveCamera(dt);
+
+    Player* player = getPlayer();
+    if (player && mLevel->getDeathHeight() > player->getRepresentation()->getPosition().y)
+        onPlayerDied(*player);
+
+    updateElements(dt);
+    return mRunning;
+}
+
+void InGame::processRemovals() {
+    for (const boost::weak_ptr<LevelElement>& weak : mPendingRemovals) {
+        if (ElementPtr element = weak.lock()) {
+            element->setBuilt(false);
+            if (mLevel) mLevel->removeElement(*element);
+        }
+    }
+    mPendingRemovals.clear();
+}
+
+void InGame::stepPhysicsKeepingThePlane(float dt) {
+    std::vector<PoseSnapshot> snapshot;
+    snapshot.reserve(mLevel->getElements().size());
+    for (const auto& entry : mLevel->getElements()) {
+        IRepresentation& look = *entry.second->getRepresentation();
+        snapshot.push_back(
+            {entry.second, look.getOrientation(), look.getPosition(), look.getVelocity()});
+        if (mTimePaused && standsStillInPausedTime(*entry.second))
+            look.setVelocity(Ogre::Vector3::ZERO);
+    }
+
+    if (Player* player = getPlayer())
+        mWorld->setContactCorrectionVelocity(player->getRunAcceleration().x * 0.25f);
+    if (mStepHandler->step(dt)) mWorld->synchronise();
+
+    // Elements turn only by code and stay in their depth plane.
+    for (const PoseSnapshot& pose : snapshot) {
+        LevelElement& element = *pose.element;
+        IRepresentation& look = *element.getRepresentation();
+        look.setOrientation(pose.orientation);
+        element.fireOrientationChanged();
+        if (mTimePaused && standsStillInPausedTime(element)) {
+            look.setPosition(pose.position);
+            look.setVelocity(pose.velocity);
+        } else {
+            const Ogre::Vector3 now = look.getPosition();
+            look.setPosition(Ogre::Vector3(now.x, now.y, pose.position.z));
+        }
+        element.firePositionChanged();
+    }
+}
+
+void InGame::moveCamera(float dt) {
+    Player* player = getPlayer();
+    if (!player) return;
+    Ogre::Vector3 camera = mCameraNode->getPosition();
+    if (mViewingLevel) {
+        const float step = 200 * dt;
+        const Ogre::Vector3 toOverview = mOverviewPosition - camera;
+        const float distance = toOverview.length();
+        camera = distance > step ? camera + toOverview / distance * step : mOverviewPosition;
+    } else {
+        camera = followPlayer(camera, player->getRepresentation()->getPosition());
+    }
+    mCameraNode->setPosition(camera);
+}
+
+void InGame::updateElements(float dt) {
+    mUpdateSlot = static_cast<signed char>((mUpdateSlot + 1) % 5);
+    // Each element runs once in five frames, so it is given the time of the
+    // last five.
+    std::rotate(mFrameTimes.begin(), mFrameTimes.begin() + 1, mFrameTimes.end());
+    mFrameTimes.back() = dt;
+    float sum = 0;
+    for (float t : mFrameTimes) sum += t;
+
+    // A copy of the map's order: an update may ask for elements to be added
+    // or removed, which the level map must not see while it is walked.
+    std::vector<ElementPtr> elements;
+    elements.reserve(mLevel->getElements().size());
+    for (const auto& entry : mLevel->getElements()) elements.push_back(entry.second);
+
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        LevelElement& element = *elements[i];
+        const bool background = element.getTypeName() == "BackgroundLayer";
+        if (static_cast<int>(i % 5) != mUpdateSlot && !background) continue;
+        if (mPaused) return;
+        if (mTimePaused && element.getTypeName() != "Player" && !element.isBeingInteractedWith() &&
+            !background)
+            continue;
+        element.update(sum);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+namespace {
+
+const GameOptions::KeyAssignment Actions[] = {
+    GameOptions::Quit,     GameOptions::Pause,    GameOptions::OpenLevelEditor,
+    GameOptions::Jump,     GameOptions::Attack,   GameOptions::Use,
+    GameOptions::MoveLeft, GameOptions::MoveRight, GameOptions::Look};
+
+}  // namespace
+
+bool InGame::pressAction(int action) {
+    PlayerController* controller = mPlayerController.get();
+    switch (Actions[action]) {
+        case GameOptions::Quit:
+            mRunning = false;
+            break;
+        case GameOptions::Pause:
+            mPaused = !mPaused;
+            break;
+        case GameOptions::OpenLevelEditor:
+            // The level editor is not part of the game yet.
+            break;
+        case GameOptions::Jump:
+            if (controller) controller->jump();
+            break;
+        case GameOptions::Attack:
+            if (controller) controller->attack();
+            break;
+        case GameOptions::Use:
+            if (controller) controller->use();
+            break;
+        case GameOptions::MoveLeft:
+            if (controller) controller->moveLeftPressed();
+            break;
+        case GameOptions::MoveRight:
+            if (controller) controller->moveRightPressed();
+            break;
+        case GameOptions::Look:
+            mViewingLevel = true;
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+bool InGame::releaseAction(int action) {
+    PlayerController* controller = mPlayerController.get();
+    switch (Actions[action]) {
+        case GameOptions::MoveLeft:
+            if (controller) controller->moveLeftReleased();
+            break;
+        case GameOptions::MoveRight:
+            if (controller) controller->moveRightReleased();
+            break;
+        case GameOptions::Look:
+            mViewingLevel = false;
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+bool InGame::keyPressed(const OIS::KeyEvent& arg) {
+    GuiInput::injectKeyDown(guiContext(), arg);
+    for (int action = 0; action <= 8; ++action) {
+        if (mContext.gameOptions.isKeyBound(Actions[action], arg.key)) {
+            pressAction(action);
+            break;
+        }
+    }
+    return true;
+}
+
+bool InGame::keyReleased(const OIS::KeyEvent& arg) {
+    GuiInput::injectKeyUp(guiContext(), arg);
+    for (int action = 6; action <= 8; ++action) {
+        if (mContext.gameOptions.isKeyBound(Actions[action], arg.key)) {
+            releaseAction(action);
+            break;
+        }
+    }
+    return true;
+}
+
+bool InGame::buttonPressed(const OIS::JoyStickEvent&, int button) {
+    for (int action = 0; action <= 7; ++action) {
+        if (mContext.gameOptions.isJoystickButtonBound(Actions[action], button)) {
+            pressAction(action);
+            break;
+        }
+    }
+    return true;
+}
+
+bool InGame::buttonReleased(const OIS::JoyStickEvent&, int button) {
+    for (int action = 6; action <= 7; ++action) {
+        if (mContext.gameOptions.isJoystickButtonBound(Actions[action], button)) {
+            releaseAction(action);
+            break;
+        }
+    }
+    return true;
+}
+
+bool InGame::axisMoved(const OIS::JoyStickEvent& arg, int axis) {
+    if (axis != 1 || !mPlayerController) return true;
+    const OIS::Axis& state = arg.state.mAxes.at(static_cast<std::size_t>(axis));
+    if (state.abs < 0) {
+        mPlayerController->moveLeftPressed();
+    } else if (state.abs > 0) {
+        mPlayerController->moveRightPressed();
+    } else if (state.rel < 0) {
+        mPlayerController->moveRightReleased();
+    } else if (state.rel > 0) {
+        mPlayerController->moveLeftReleased();
+    }
+    return true;
+}
+
+bool InGame::mouseMoved(const OIS::MouseEvent& arg) {
+    GuiInput::injectMouseMove(guiContext(), arg);
+    return true;
+}
+
+bool InGame::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID id) {
+    GuiInput::injectMouseButton(guiContext(), id, true);
+    return true;
+}
+
+bool InGame::mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID id) {
+    GuiInput::injectMouseButton(guiContext(), id, false);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+
+void InGame::setHealthText(int health) {
+    if (mHealthDisplay) mHealthDisplay->setText("Health: " + std::to_string(health));
+}
+
+std::string InGame::getHealthText() const {
+    return mHealthDisplay ? std::string(mHealthDisplay->getText().c_str()) : std::string();
+}
+
+void InGame::playOneShot(const std::string& fileName) {
+    if (!mContext.soundManager) return;
+    int channel = -1;
+    mContext.soundManager->PlaySound(mContext.soundManager->CreateSound(fileName, 3), mCameraNode,
+                                     &channel);
+}
+
+void InGame::onPlayerAttacked(Player& player, int, const Enemy&) {
+    setHealthText(player.getHealth());
+}
+
+void InGame::onPlayerDamaged(Player& player, int) { setHealthText(player.getHealth()); }
+
+void InGame::onPlayerDied(Player&) {
+    if (mGameOverShown) return;
+    mGameOverShown = true;
+    if (mContext.soundManager) mContext.soundManager->StopAllSounds();
+    playOneShot("game_over.wav");
+    auto* screen = new GameOver(mContext, Time(mElapsedTime));
+    screen->retryRequested.connect(boost::bind(&InGame::onRetry, this));
+    screen->quitRequested.connect(boost::bind(&InGame::onQuit, this));
+    if (mContext.stateStack) mContext.stateStack->push_back(screen);
+}
+
+void InGame::onTimePaused(Player&, bool on) { mTimePaused = on; }
+
+void InGame::onExitReached(LevelElement&, Exit& exit) {
+    if (mPaused) return;
+    if (mContext.soundManager) mContext.soundManager->StopAllSounds();
+    playOneShot("pass_level.wav");
+    mPaused = true;
+
+    const Time time(mElapsedTime);
+    const std::string path = getLevelsFolder() + mGame.getCurrentLevelFilename();
+    mLevel->addHighScore(mGame.getPlayerName(), time);
+    // The best times live in the level file: add this one to the file as it
+    // is on disk now (not to the running level, which play has changed).
+    try {
+        std::unique_ptr<Level> stored = Level::load(path);
+        stored->addHighScore(mGame.getPlayerName(), time);
+        stored->save(path);
+    } catch (const std::exception& e) {
+        logLine(std::string("InGame::onExitReached could not record the time: ") + e.what());
+    }
+
+    Player* player = getPlayer();
+    const int items = player ? static_cast<int>(player->getInventory().size()) : 0;
+    auto* screen = new EndLevel(mContext, exit.getNextLevelFilename(), items, time, *mLevel);
+    screen->nextLevelRequested.connect(
+        boost::bind(&InGame::onContinue, this, boost::placeholders::_1));
+    screen->quitRequested.connect(boost::bind(&InGame::onSaveAndQuit, this));
+    if (mContext.stateStack) mContext.stateStack->push_back(screen);
+}
+
+void InGame::onPickupCollected(LevelElement&, Pickup& pickup) {
+    scheduleRemoval(pickup);
+    if (!pickup.getShouldLoseAtLevelEnd()) mGame.addCollectable(pickup);
+}
+
+void InGame::scheduleRemoval(LevelElement& element) {
+    mPendingRemovals.push_back(element.getElementPtr());
+}
+
+void InGame::onPopupShown(LevelElementController&) { mPaused = true; }
+
+void InGame::onPopupClosed(LevelElementController&) { mPaused = false; }
+
+void InGame::resetAfterReload() {
+    mCameraNode->setPosition(CameraStart);
+    mPaused = mTimePaused = mViewingLevel = false;
+    hideCursor();
+}
+
+void InGame::abandon(const std::string& message) {
+    logLine("InGame: " + message);
+    postMainMenuMessage(message);
+    mRunning = false;
+}
+
+void InGame::onRetry() {
+    try {
+        loadLevel();
+    } catch (const std::exception& e) {
+        abandon(e.what());
+        return;
+    }
+    resetAfterReload();
+}
+
+void InGame::onQuit() { mRunning = false; }
+
+void InGame::onContinue(const std::string& nextLevelFilename) {
+    mGame.setCurrentLevelFilename(nextLevelFilename);
+    try {
+        loadLevel();
+    } catch (const std::exception& e) {
+        // The saved game keeps the level the player finished.
+        abandon(e.what());
+        return;
+    }
+    resetAfterReload();
+    try {
+        mGame.save();
+    } catch (const std::exception& e) {
+        logLine(std::string("InGame::onContinue could not save the game: ") + e.what());
+        postMainMenuMessage(std::string("The game could not be saved: ") + e.what());
+    }
+}
+
+void InGame::onSaveAndQuit() {
+    mRunning = false;
+    try {
+        mGame.save();
+    } catch (const std::exception& e) {
+        logLine(std::string("InGame::onSaveAndQuit could not save the game: ") + e.what());
+        postMainMenuMessage(std::string("The game could not be saved: ") + e.what());
+    }
+}

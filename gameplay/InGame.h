@@ -1,0 +1,161 @@
+// The state that plays one level: it owns the physics world and the running
+// level, puts the player at the start, steps physics and element behaviour
+// every frame, moves the camera after the player, keeps the level timer and
+// the health read-out, and hands over to the game-over and end-of-level
+// screens, which report back through their signals.
+#pragma once
+
+#include <OgreVector.h>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/signals2/trackable.hpp>
+#include <boost/weak_ptr.hpp>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/OgreListener.h"
+#include "app/StateContext.h"
+#include "model/Game.h"
+
+namespace CEGUI {
+class Window;
+class GUIContext;
+}  // namespace CEGUI
+namespace Ogre {
+class Light;
+class SceneNode;
+}  // namespace Ogre
+namespace Physics {
+class World;
+class StepHandler;
+}  // namespace Physics
+class BWCollisionListener;
+class Enemy;
+class Exit;
+class Level;
+class LevelElement;
+class LevelElementController;
+class Pickup;
+class Player;
+class PlayerController;
+
+class InGame : public OgreListener, public boost::signals2::trackable {
+public:
+    // Sets up the GUI, camera, light and physics world, then loads the level
+    // the game is on. Throws std::exception with a message the player can
+    // read when that level cannot be read; nothing is left behind then.
+    InGame(const StateContext& context, const Game& game);
+    ~InGame() override;
+
+    bool frameStarted(const Ogre::FrameEvent& evt) override;
+    bool frameEnded(const Ogre::FrameEvent& evt) override;
+
+    bool mouseMoved(const OIS::MouseEvent& arg) override;
+    bool mousePressed(const OIS::MouseEvent& arg, OIS::MouseButtonID id) override;
+    bool mouseReleased(const OIS::MouseEvent& arg, OIS::MouseButtonID id) override;
+    bool keyPressed(const OIS::KeyEvent& arg) override;
+    bool keyReleased(const OIS::KeyEvent& arg) override;
+    bool buttonPressed(const OIS::JoyStickEvent& arg, int button) override;
+    bool buttonReleased(const OIS::JoyStickEvent& arg, int button) override;
+    bool axisMoved(const OIS::JoyStickEvent& arg, int axis) override;
+
+    // (Re)loads the level the game is on. Throws like the constructor; the
+    // running level is only replaced once the new one has been read.
+    void loadLevel();
+
+    // What the level's objects and the screens above call.
+    void onPlayerAttacked(Player& player, int damage, const Enemy& enemy);
+    void onPlayerDamaged(Player& player, int damage);
+    void onPlayerDied(Player& player);
+    void onTimePaused(Player& player, bool on);
+    void onExitReached(LevelElement& collector, Exit& exit);
+    void onPickupCollected(LevelElement& collector, Pickup& pickup);
+    void scheduleRemoval(LevelElement& element);
+    void onPopupShown(LevelElementController& popup);
+    void onPopupClosed(LevelElementController& popup);
+    void onRetry();
+    void onQuit();
+    void onContinue(const std::string& nextLevelFilename);
+    void onSaveAndQuit();
+
+    // What tests and the screens may look at.
+    bool isRunning() const { return mRunning; }
+    bool isPaused() const { return mPaused; }
+    bool isTimePaused() const { return mTimePaused; }
+    bool isViewingLevel() const { return mViewingLevel; }
+    float getElapsedTime() const { return mElapsedTime; }
+    const Game& getGame() const { return mGame; }
+    Level* getLevel() const { return mLevel.get(); }
+    Player* getPlayer() const;
+    PlayerController* getPlayerController() const { return mPlayerController.get(); }
+    Physics::World* getWorld() const { return mWorld; }
+    Ogre::SceneNode* getCameraNode() const { return mCameraNode; }
+    const Ogre::Vector3& getOverviewPosition() const { return mOverviewPosition; }
+    const Ogre::Vector3& getLevelSize() const { return mLevelSize; }
+    std::string getHealthText() const;
+
+    // The step of the physics world, in seconds.
+    static constexpr float PhysicsStepSize = 0.005f;
+    // How far the camera stays from the level plane.
+    static constexpr float CameraDistance = 150.0f;
+
+private:
+    void setupGui();
+    void setupCamera();
+    void setupLighting();
+    void setupPhysics();
+    void connectLevel(Player& player);
+    void computeLevelExtent();
+
+    void stepPhysicsKeepingThePlane(float dt);
+    void moveCamera(float dt);
+    void updateElements(float dt);
+    // Releases everything the state made; safe to call twice.
+    void teardown();
+    void processRemovals();
+
+    // Performs the first action of 0..last bound to the input, on press or
+    // release; the joystick's buttons skip the keyboard-only Look action.
+    bool pressAction(int action);
+    bool releaseAction(int action);
+    void setHealthText(int health);
+    void playOneShot(const std::string& fileName);
+    void resetAfterReload();
+    // A level that cannot be read after play began: the player is told on
+    // the main menu and this state ends.
+    void abandon(const std::string& message);
+    CEGUI::GUIContext* guiContext() const;
+    void hideCursor();
+
+    StateContext mContext;
+    CEGUI::Window* mSheet = nullptr;
+    CEGUI::Window* mHealthDisplay = nullptr;
+    bool mRunning = true;
+    std::unique_ptr<Level> mLevel;
+    float mElapsedTime = 0;
+    Game mGame;
+    boost::shared_ptr<PlayerController> mPlayerController;
+    std::list<boost::weak_ptr<LevelElement>> mPendingRemovals;
+    int mMusic = 0;
+    int mMusicChannel = -1;
+    Physics::World* mWorld = nullptr;
+    Physics::StepHandler* mStepHandler = nullptr;
+    BWCollisionListener* mCollisionListener = nullptr;
+    Ogre::Light* mSun = nullptr;
+    Ogre::SceneNode* mSunNode = nullptr;
+    Ogre::SceneNode* mCameraNode = nullptr;
+    bool mPaused = false;
+    bool mTimePaused = false;
+    signed char mUpdateSlot = 0;
+    std::vector<float> mFrameTimes = std::vector<float>(5, 0.0f);
+    bool mLeaving = false;
+    bool mViewingLevel = false;
+    // Set once the game-over screen is up, so that a second death in the
+    // same frame (a beam and a fall) does not open it twice.
+    bool mGameOverShown = false;
+    Ogre::Vector3 mLevelSize = Ogre::Vector3::ZERO;
+    Ogre::Vector3 mLevelCentre = Ogre::Vector3::ZERO;
+    Ogre::Vector3 mOverviewPosition = Ogre::Vector3::ZERO;
+};
