@@ -115,7 +115,10 @@ void Geometry::_notifyBodyDestroyed() {
     mBody = nullptr;
     // ODE lets go of the geom when it destroys the body; during a contact
     // search that happens later, so keep out of the search meanwhile.
-    if (mGeom && mWorld->isColliding()) dGeomDisable(mGeom);
+    if (mGeom && mWorld->isColliding() && dGeomIsEnabled(mGeom)) {
+        dGeomDisable(mGeom);
+        mWorld->_enableAfterSearch(this);
+    }
 }
 
 void Geometry::_notifyWorldDestroyed() {

@@ -24,7 +24,10 @@ void StepHandler::setTimeScale(Ogre::Real scale) {
 
 bool StepHandler::step(Ogre::Real time) {
     if (!std::isfinite(time) || time < 0) time = 0;
-    mPending += double(std::min(time, mMaxInterval)) * mTimeScale;
+    // The backlog never exceeds one maximum interval, even when steps failed
+    // (an exception from the collision listener) and time kept coming.
+    mPending = std::min(mPending + double(std::min(time, mMaxInterval)) * mTimeScale,
+                        double(mMaxInterval) * mTimeScale + mStepSize);
     // Frame times that are whole multiples of the step must not lose a step
     // to rounding.
     const double stepSize = mStepSize;

@@ -3,6 +3,7 @@
 #include <ode/ode.h>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "physics/Body.h"
@@ -129,6 +130,14 @@ void World::step(Ogre::Real stepSize, bool quick) {
     // Objects deleted by the listener go now, before their contacts are
     // solved (ODE drops the joints of a destroyed body).
     releaseDeferred();
+    if (mListenerError) {
+        // The listener failed: leave the world as it was before the step
+        // (no contacts kept, nothing moved) and pass the failure on.
+        dJointGroupEmpty(mContactGroup);
+        std::exception_ptr error = mListenerError;
+        mListenerError = nullptr;
+        std::rethrow_exception(error);
+    }
     if (stepSize > 0) {
         if (quick) {
             dWorldQuickStep(mWorld, stepSize);
@@ -168,8 +177,9 @@ bool canMove(dBodyID body) {
 void World::collidePair(dGeomID first, dGeomID second) {
     Geometry* firstGeometry = Geometry::fromGeomID(first);
     Geometry* secondGeometry = Geometry::fromGeomID(second);
-    // Geometries deleted during this search are gone for the game.
-    if (!firstGeometry || !secondGeometry) return;
+    // Geometries deleted during this search are gone for the game; after a
+    // listener failure the search only runs out.
+    if (!firstGeometry || !secondGeometry || mListenerError) return;
 
     // Nothing can move: static geometries, sleeping bodies and kinematic
     // bodies standing still. Resting piles and the ground cost nothing.
@@ -185,7 +195,18 @@ void World::collidePair(dGeomID first, dGeomID second) {
         // asks for them.
         point.surface = dSurfaceParameters();
         Contact contact(&point, firstGeometry, secondGeometry);
-        if (mListener && !mListener->collision(&contact)) continue;
+        if (mListener) {
+            bool accepted = false;
+            try {
+                accepted = mListener->collision(&contact);
+            } catch (...) {
+                // An exception must not unwind through ODE's contact search,
+                // which would stay locked; it is thrown again after it.
+                mListenerError = std::current_exception();
+                return;
+            }
+            if (!accepted) continue;
+        }
         // The listener may have deleted either geometry or body.
         if (!Geometry::fromGeomID(first) || !Geometry::fromGeomID(second)) return;
         firstBody = bodyOf(firstGeometry);
@@ -208,6 +229,13 @@ void World::_addGeometry(Geometry* geometry) {
 }
 void World::_removeGeometry(Geometry* geometry) {
     mGeometries.erase(geometry);
+    mEnableAfterSearch.erase(
+        std::remove(mEnableAfterSearch.begin(), mEnableAfterSearch.end(), geometry),
+        mEnableAfterSearch.end());
+}
+
+void World::_enableAfterSearch(Geometry* geometry) {
+    mEnableAfterSearch.push_back(geometry);
 }
 
 void World::_destroyBodyID(dBodyID body) {
@@ -233,6 +261,8 @@ void World::releaseDeferred() {
     mDeferredGeoms.clear();
     for (dBodyID body : mDeferredBodies) dBodyDestroy(body);
     mDeferredBodies.clear();
+    for (Geometry* geometry : mEnableAfterSearch) geometry->setEnabled(true);
+    mEnableAfterSearch.clear();
 }
 
 }  // namespace Physics

@@ -9,6 +9,7 @@
 #include <OgreVector.h>
 
 #include <cstddef>
+#include <exception>
 #include <set>
 #include <vector>
 
@@ -67,7 +68,8 @@ public:
 
     // One fixed step: find contacts, ask the listener, integrate, drop the
     // contacts. The step handler calls this; quick selects ODE's iterative
-    // solver.
+    // solver. An exception from the listener ends the contact search; the
+    // step is then not taken and the exception is thrown on from here.
     void step(Ogre::Real stepSize, bool quick);
     // Copies the pose of every awake body to the scene node it is attached to.
     void synchronise();
@@ -85,6 +87,8 @@ public:
     void _removeBody(Body* body);
     void _addGeometry(Geometry* geometry);
     void _removeGeometry(Geometry* geometry);
+    // A geometry whose body went during the search rejoins it afterwards.
+    void _enableAfterSearch(Geometry* geometry);
     // Releases an ODE object now, or after the current collection.
     void _destroyBodyID(dxBody* body);
     void _destroyGeomID(dxGeom* geom);
@@ -101,10 +105,12 @@ private:
     CollisionListener* mListener = nullptr;
     int mMaxContacts = 8;
     bool mColliding = false;
+    std::exception_ptr mListenerError;
     std::set<Body*> mBodies;
     std::set<Geometry*> mGeometries;
     std::vector<dxBody*> mDeferredBodies;
     std::vector<dxGeom*> mDeferredGeoms;
+    std::vector<Geometry*> mEnableAfterSearch;
 };
 
 }  // namespace Physics

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 #include "physics/CollisionListener.h"
 #include "physics/Contact.h"
@@ -237,6 +238,41 @@ TEST_F(CollisionTest, TheListenerMayDeleteTheGeometryItIsToldAbout) {
     // Without its shape the body falls through the ground.
     EXPECT_LT(box.body->getPosition().y, -10.0f);
     EXPECT_TRUE(box.body->getGeometries().empty());
+}
+
+TEST_F(CollisionTest, AnExceptionInTheListenerLeavesTheWorldUsable) {
+    PhysicsBox box = addBox(Ogre::Vector3(0, 3, 0), Ogre::Vector3(2, 2, 2));
+    bool fail = true;
+    listener.onContact = [&](Physics::Contact&) {
+        if (fail) throw std::runtime_error("a reaction went wrong");
+    };
+    EXPECT_THROW(play(1.0f), std::runtime_error);
+    EXPECT_FALSE(world->isColliding());
+    // The game carries on: the next steps search and solve contacts again.
+    fail = false;
+    play(2.0f);
+    EXPECT_NEAR(box.body->getPosition().y, 2.0f, 0.05f);
+}
+
+TEST_F(CollisionTest, TheListenerMayDeleteABodyAndItsShapeStaysBehindAsStatic) {
+    PhysicsBox box = addBox(Ogre::Vector3(0, 3, 0), Ogre::Vector3(2, 2, 2));
+    Physics::Body* doomed = box.body;
+    listener.onContact = [&](Physics::Contact&) {
+        if (doomed) {
+            delete doomed;
+            doomed = nullptr;
+        }
+    };
+    boxes.back().body = nullptr;  // deleted by the listener
+    play(0.5f);
+    ASSERT_EQ(doomed, nullptr);
+    EXPECT_EQ(box.geometry->getBody(), nullptr);
+    EXPECT_TRUE(box.geometry->isEnabled());
+    // A box dropped onto the left-over shape lands on it.
+    listener.onContact = nullptr;
+    PhysicsBox dropped = addBox(Ogre::Vector3(0, 8, 0), Ogre::Vector3(2, 2, 2));
+    play(2.0f);
+    EXPECT_NEAR(dropped.body->getPosition().y, box.geometry->getPosition().y + 2.0f, 0.05f);
 }
 
 TEST_F(CollisionTest, StaticBoxesTouchingEachOtherAreNeverReported) {

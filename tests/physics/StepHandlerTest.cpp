@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 
+#include "physics/CollisionListener.h"
 #include "tests/physics/PhysicsTestScene.h"
 
 namespace bwtest {
@@ -46,6 +48,29 @@ TEST_F(StepHandlerTest, AStallIsCutToTheMaximumInterval) {
     EXPECT_NEAR(stepper->getPendingTime(), 0.0, 1e-6);
     // The world ran exactly one second: v = g t.
     EXPECT_NEAR(box.body->getLinearVelocity().y, -50.0f, 0.01f);
+}
+
+// Throws on every contact while told to.
+class FailingListener : public Physics::CollisionListener {
+public:
+    bool collision(Physics::Contact*) override {
+        if (failing) throw std::runtime_error("reaction failed");
+        return true;
+    }
+    bool failing = true;
+};
+
+TEST_F(StepHandlerTest, FailedStepsDoNotPileUpABacklog) {
+    FailingListener listener;
+    world->setCollisionListener(&listener);
+    addStaticBox(Ogre::Vector3::ZERO, Ogre::Vector3(20, 2, 20));
+    addBox(Ogre::Vector3(0, 1.9f, 0), Ogre::Vector3(2, 2, 2));  // touching at once
+    for (int i = 0; i < 10; ++i) EXPECT_THROW(stepper->step(1.0f), std::runtime_error);
+    EXPECT_EQ(stepper->getStepCount(), 0u);
+    EXPECT_LE(stepper->getPendingTime(), 1.0 + 0.005 + 1e-6);
+    listener.failing = false;
+    EXPECT_TRUE(stepper->step(0.0f));
+    EXPECT_LE(stepper->getStepCount(), 201u);
 }
 
 TEST_F(StepHandlerTest, TheTimeScaleStretchesGameTime) {
