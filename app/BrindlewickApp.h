@@ -1,0 +1,31 @@
+// The game's application: the frame with the game's window title, fonts and
+// state delegator, and the player's options, read at start and written back
+// after a normal end.
+#pragma once
+
+#include <string>
+
+#include "app/GameOptions.h"
+#include "app/OgreApp.h"
+
+class BrindlewickApp : public OgreApp {
+public:
+    // Loads "options.cfg" from the data folder when it exists.
+    BrindlewickApp();
+    // Writes the options back; runs only after a normal end.
+    ~BrindlewickApp() override;
+
+protected:
+    void createRoot() override;
+    void createRenderWindow() override;
+    void createFrameListener() override;
+    void setupGUI() override;
+
+private:
+    GameOptions options;
+    // Why the options file could not be read, for the log once it exists.
+    std::string optionsProblem;
+    // False when a bad options file could not be moved aside: it is then
+    // not overwritten, so the player's edits survive.
+    bool mayWriteOptions = true;
+};
