@@ -1,0 +1,42 @@
+#include "gameplay/SceneRay.h"
+
+#include <OgreMovableObject.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneQuery.h>
+
+#include "model/LevelElement.h"
+#if __has_include("model/PopupController.h")
+#include "model/PopupController.h"
+#define BW_HAS_POPUP 1
+#endif
+
+std::vector<SceneRayHit> castSceneRay(Ogre::SceneManager& sceneManager, const Ogre::Ray& ray) {
+    Ogre::RaySceneQuery* query = sceneManager.createRayQuery(ray, 0xFFFFFFFF);
+    query->setSortByDistance(true, 0);
+    std::vector<SceneRayHit> hits;
+    try {
+        for (const Ogre::RaySceneQueryResultEntry& entry : query->execute()) {
+            if (!entry.movable) continue;
+            LevelElement* element = nullptr;
+            const Ogre::Any& any = entry.movable->getUserObjectBindings().getUserAny();
+            if (LevelElement* const* owner = Ogre::any_cast<LevelElement*>(&any)) {
+                element = *owner;
+            }
+            hits.push_back(SceneRayHit{entry.distance, entry.movable, element});
+        }
+    } catch (...) {
+        sceneManager.destroyQuery(query);
+        throw;
+    }
+    sceneManager.destroyQuery(query);
+    return hits;
+}
+
+bool hasPopupController(const LevelElement& element) {
+#ifdef BW_HAS_POPUP
+    return dynamic_cast<const PopupController*>(element.getController().get()) != nullptr;
+#else
+    (void)element;
+    return false;
+#endif
+}
