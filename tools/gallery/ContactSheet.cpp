@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "tools/gallery/PixelFont.h"
+
 namespace bwgallery {
 
 ContactSheet::ContactSheet(int columns, int rows, int cellWidth, int cellHeight)
@@ -73,6 +75,39 @@ void ContactSheet::putImageFile(int index, const std::string& path) {
             under = under * (1 - c.a) + c * c.a;
             under.a = 1;
             mSheet.setColourAt(under, size_t(ox + x), size_t(oy + y), 0);
+        }
+    }
+}
+
+void ContactSheet::label(int index, const std::string& text) {
+    int x0, y0;
+    cellOrigin(index, x0, y0);
+    const int scale = 2, advance = 4 * scale, height = 5 * scale;
+    const int width = mColumns * mCellWidth;
+    Ogre::uchar* data = mSheet.getData();
+    auto put = [&](int x, int y, Ogre::uchar v) {
+        if (x < x0 || x >= x0 + mCellWidth || y < y0 || y >= y0 + mCellHeight) return;
+        Ogre::uchar* p = data + (size_t(y) * width + x) * 3;
+        p[0] = p[1] = p[2] = v;
+    };
+    // A dark band behind the text keeps it readable on any picture.
+    const int bandTop = y0 + mCellHeight - height - 8;
+    for (int y = bandTop; y < y0 + mCellHeight; ++y) {
+        for (int x = x0; x < x0 + int(text.size()) * advance + 8; ++x) put(x, y, 20);
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* rows = glyphRows(text[i]);
+        if (!rows) continue;
+        for (int r = 0; r < 5; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                if (rows[r * 3 + c] != 'X') continue;
+                for (int dy = 0; dy < scale; ++dy) {
+                    for (int dx = 0; dx < scale; ++dx) {
+                        put(x0 + 4 + int(i) * advance + c * scale + dx,
+                            bandTop + 4 + r * scale + dy, 235);
+                    }
+                }
+            }
         }
     }
 }

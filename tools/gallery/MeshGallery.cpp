@@ -156,6 +156,7 @@ void MeshGallery::render(const std::vector<MeshShot>& shots, ContactSheet& sheet
     for (size_t i = 0; i < shots.size(); ++i) {
         renderOne(shots[i], pixels);
         sheet.putPixels(int(i), pixels.data());
+        sheet.label(int(i), shots[i].mesh);
     }
 }
 

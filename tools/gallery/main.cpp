@@ -119,7 +119,10 @@ int main(int argc, char** argv) {
             const int columns = columnsFor(images.size());
             const int rows = int((images.size() + columns - 1) / columns);
             bwgallery::ContactSheet sheet(columns, rows, 320, 200);
-            for (size_t i = 0; i < images.size(); ++i) sheet.putImageFile(int(i), images[i]);
+            for (size_t i = 0; i < images.size(); ++i) {
+                sheet.putImageFile(int(i), images[i]);
+                sheet.label(int(i), std::filesystem::path(images[i]).filename().string());
+            }
             sheet.save(imageSheet);
             std::cout << "bw_gallery: " << images.size() << " images in " << imageSheet << "\n";
             root.reset();
