@@ -1,7 +1,7 @@
 #include "app/FirstState.h"
 
-#include "app/PlaceholderMenu.h"
+#include "screens/MainMenu.h"
 
 OgreListener* createFirstState(StateContext& context) {
-    return new PlaceholderMenu(context);
+    return new MainMenu(context);
 }

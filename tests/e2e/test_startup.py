@@ -9,7 +9,7 @@ from harness import (DEFAULT_BINDINGS, ERROR_CAPTION, WINDOW_TITLE, GameRun, che
                      run_cases)
 
 # Where the first screen's Quit button sits, as fractions of the window.
-QUIT_BUTTON = (0.5, 0.64)
+QUIT_BUTTON = (0.515, 0.935)
 
 
 def check_data_folders(game):

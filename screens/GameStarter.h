@@ -1,0 +1,18 @@
+// How the screens start playing: they ask for the in-game state through this
+// function and never build it themselves, so the screens do not depend on
+// the gameplay code.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class OgreListener;
+struct StateContext;
+
+// Makes the in-game state for a new saved game of the named player, on the
+// first level of the game. Throws std::exception with a message the player
+// can read when the game cannot start (a level file that cannot be read).
+OgreListener* createNewGameState(StateContext& context, const std::string& playerName);
+
+// The signature of createNewGameState, so that a screen can be given another.
+typedef std::function<OgreListener*(StateContext&, const std::string&)> NewGameStarter;
