@@ -82,6 +82,23 @@ std::string readCheckedText(const std::string& path) {
     return text;
 }
 
+std::string findTopItemFault(const std::string& text, const std::string& rootName) {
+    const std::size_t root = text.find("<boost_serialization");
+    if (root == std::string::npos) return "it is not an archive of this game";
+    const std::size_t rootEnd = text.find('>', root);
+    const std::size_t item = rootEnd == std::string::npos ? rootEnd : text.find('<', rootEnd);
+    if (item == std::string::npos) return "it holds nothing";
+    std::size_t end = item + 1;
+    while (end < text.size() && !isBlank(text[end]) && text[end] != '>' && text[end] != '/') {
+        ++end;
+    }
+    const std::string found = text.substr(item + 1, end - item - 1);
+    if (found != rootName) {
+        return "it holds a '" + found + "' where a '" + rootName + "' was expected";
+    }
+    return "";
+}
+
 void checkTail(std::istream& in) {
     const std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::size_t begin = 0, end = rest.size();

@@ -41,6 +41,9 @@ std::string readCheckedText(const std::string& path);
 // The checks of readCheckedText on text already in memory; returns "" when
 // the text passes, otherwise the reason.
 std::string findTextFault(const std::string& text);
+// The single top-level item must be the one asked for ("" when it is,
+// otherwise the reason): a saved game is not read as a level.
+std::string findTopItemFault(const std::string& text, const std::string& rootName);
 // After the top item has been read: only the closing root tag may follow.
 void checkTail(std::istream& in);
 std::string readFailure(const std::string& path, const std::string& reason);
@@ -55,7 +58,10 @@ struct SkipWindup {};
 // Throws ArchiveFileError naming the file on any failure.
 template <class T>
 void loadFromFile(const std::string& path, const char* rootName, T& into) {
-    std::istringstream in(archivefile::readCheckedText(path));
+    const std::string text = archivefile::readCheckedText(path);
+    const std::string fault = archivefile::findTopItemFault(text, rootName);
+    if (!fault.empty()) throw ArchiveFileError(path, archivefile::readFailure(path, fault));
+    std::istringstream in(text);
     try {
         try {
             boost::archive::xml_iarchive archive(in);
