@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "app/BundledLevels.h"
 #include "app/OptionsFile.h"
 #include "app/StateDelegatorListener.h"
 #include "platform/UserDataFolder.h"
@@ -45,6 +46,9 @@ BrindlewickApp::~BrindlewickApp() {
 void BrindlewickApp::createRoot() {
     OgreApp::createRoot();
     if (!optionsProblem.empty()) Ogre::LogManager::getSingleton().logMessage(optionsProblem);
+    // The levels that come with the game, where the player lacks them (with the
+    // log in place, so that a level that cannot be installed is reported).
+    installBundledLevels(BundledLevelsFolder, getLevelsFolder());
 }
 
 void BrindlewickApp::createRenderWindow() {
