@@ -105,6 +105,7 @@ AudioBuffer passLevel() {
     Instrument lead;
     lead.wave = Waveform::Pulse;
     lead.duty = 0.25f;
+    lead.cutoff = 5000.0f;
     lead.envelope = {0.005f, 0.08f, 0.7f, 0.12f};
     lead.vibratoRate = 6.0f;
     lead.vibratoDepth = 0.2f;

@@ -58,7 +58,9 @@ AudioBuffer speak(const std::vector<Phoneme>& word, double pitchStart, double pi
     }
     // Shouted: driven a little into saturation, which also evens the vowels.
     out.normalise(1.0f);
-    for (std::size_t i = 0; i < n; ++i) data[i] = std::tanh(2.2f * data[i]);
+    // Saturation is lopsided, so a gentle high-pass takes out the offset it leaves.
+    Filter dcBlock(FilterMode::HighPass, 0.7f);
+    for (std::size_t i = 0; i < n; ++i) data[i] = dcBlock.process(std::tanh(2.2f * data[i]), 40.0);
     return out;
 }
 
