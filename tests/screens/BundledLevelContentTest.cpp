@@ -10,6 +10,7 @@
 
 #include "BuildPaths.h"
 #include "app/BundledLevels.h"
+#include "elements/Pickup.h"
 #include "model/Exit.h"
 #include "model/IRepresentation.h"
 #include "model/Level.h"
@@ -42,8 +43,13 @@ protected:
 };
 
 TEST_F(BundledLevelContentTest, TheTutorialAndAtLeastTwoMoreLevelsAreBundled) {
-    EXPECT_EQ(1u, levels.count("TutorialLevel.level"));
+    ASSERT_EQ(1u, levels.count("TutorialLevel.level"));
     EXPECT_GE(levels.size(), 3u);
+    // The tutorial shows a pickup, lost again at the level's end.
+    const auto pickups = ofType(*levels["TutorialLevel.level"], "Pickup");
+    ASSERT_FALSE(pickups.empty());
+    EXPECT_TRUE(static_cast<const Pickup*>(pickups[0])->getShouldLoseAtLevelEnd());
+    EXPECT_FALSE(pickups[0]->getRepresentation()->getModelName().empty());
 }
 
 TEST_F(BundledLevelContentTest, EveryLevelNamesItselfHasMusicAStartAndOneExit) {

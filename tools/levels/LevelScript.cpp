@@ -3,10 +3,13 @@
 #include <OgreVector.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
 
+#include "elements/Pickup.h"
+#include "elements/PickupController.h"
 #include "model/BackgroundLayer.h"
 #include "model/Exit.h"
 #include "model/IRepresentation.h"
@@ -29,6 +32,10 @@ const char* const ExitMesh = "exit.mesh";
 const float ExitScale = 5;
 // The editor's marker for elements that are not seen.
 const char* const HiddenMarkerMesh = "barrel.mesh";
+// The sound each pickup makes when its effect starts.
+const std::map<std::string, std::string> PickupSounds = {{"increased_jump", "pickup_jump.wav"},
+                                                         {"increased_speed", "pickup_speed.wav"},
+                                                         {"pause_time", "pickup_timestop.wav"}};
 // Scenery does not move when the player pushes against it.
 const float SceneryMass = 1000;
 
@@ -110,6 +117,22 @@ private:
             look.setScale(Ogre::Vector3(ExitScale, ExitScale, ExitScale));
             look.setMass(SceneryMass);
             add(level, exit, words[1]);
+        } else if (command == "pickup") {
+            if (words.size() != 5 && words.size() != 6) expectWords(5);
+            if (words.size() == 6 && words[5] != "keep") fail("expected keep or nothing");
+            auto* pickup = new Pickup();
+            ElementPtr element(pickup);
+            try {
+                // Also gives the pickup the mesh of its effect.
+                pickup->getPickupController()->setProperty("Effect", words[4]);
+            } catch (const std::exception&) {
+                fail("unknown effect \"" + words[4] + "\"");
+            }
+            const auto sound = PickupSounds.find(words[4]);
+            if (sound != PickupSounds.end()) pickup->setProperty("EffectStartSound", sound->second);
+            pickup->setShouldLoseAtLevelEnd(words.size() == 5);
+            pickup->getRepresentation()->setPosition(Ogre::Vector3(number(2), number(3), 0));
+            add(level, element, words[1]);
         } else {
             fail("unknown command \"" + command + "\"");
         }

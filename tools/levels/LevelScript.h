@@ -12,6 +12,9 @@
 //   start <name> <x> <y>                   where the player starts (name
 //                                          begins with "Start")
 //   exit <name> <x> <y> <next.level>       the way out, to the next level
+//   pickup <name> <x> <y> <effect> [keep]  a pickup: increased_jump,
+//                                          increased_speed or pause_time;
+//                                          "keep" carries it to later levels
 #pragma once
 
 #include <istream>
