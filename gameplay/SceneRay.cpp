@@ -2,6 +2,7 @@
 
 #include <OgreMovableObject.h>
 #include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
 #include <OgreSceneQuery.h>
 
 #include "model/LevelElement.h"
@@ -11,6 +12,10 @@
 #endif
 
 std::vector<SceneRayHit> castSceneRay(Ogre::SceneManager& sceneManager, const Ogre::Ray& ray) {
+    // The query tests the objects' world bounds, which the engine otherwise
+    // refreshes only when it renders: bodies moved since (by the physics step
+    // or by code) would be found where they were.
+    sceneManager.getRootSceneNode()->_update(true, false);
     Ogre::RaySceneQuery* query = sceneManager.createRayQuery(ray, 0xFFFFFFFF);
     query->setSortByDistance(true, 0);
     std::vector<SceneRayHit> hits;
