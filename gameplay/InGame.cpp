@@ -85,7 +85,9 @@ InGame::InGame(const StateContext& context, const Game& game) : mContext(context
     hideCursor();
 }
 
-InGame::~InGame() { teardown(); }
+InGame::~InGame() {
+    teardown();
+}
 
 void InGame::teardown() {
     if (mContext.soundManager) mContext.soundManager->StopSound(&mMusicChannel);
@@ -143,8 +145,7 @@ void InGame::setupGui() {
     CEGUI::GUIContext* gui = guiContext();
     if (!gui) return;
     auto& windows = CEGUI::WindowManager::getSingleton();
-    if (CEGUI::FontManager::getSingleton().isDefined(InGameFont))
-        gui->setDefaultFont(InGameFont);
+    if (CEGUI::FontManager::getSingleton().isDefined(InGameFont)) gui->setDefaultFont(InGameFont);
     mSheet = windows.createWindow("DefaultWindow", "InGame/Sheet");
     gui->setRootWindow(mSheet);
     mHealthDisplay = windows.createWindow("TaharezLook/StaticText", "InGame/HealthDisplay");
@@ -191,8 +192,8 @@ void InGame::setupPhysics() {
     mWorld->setContactSurfaceLayer(0.001f);
     mWorld->setAutoSleep(true);
     mWorld->setAutoSleepAverageSamplesCount(10);
-    mStepHandler =
-        new Physics::StepHandler(mWorld, Physics::StepHandler::QuickStep, PhysicsStepSize, 1.0f, 1.0f);
+    mStepHandler = new Physics::StepHandler(mWorld, Physics::StepHandler::QuickStep,
+                                            PhysicsStepSize, 1.0f, 1.0f);
     mCollisionListener = new BWCollisionListener();
     mWorld->setCollisionListener(mCollisionListener);
 }
@@ -204,8 +205,7 @@ void InGame::loadLevel() {
     if (mGame.getCurrentLevelFilename().empty()) mGame.setCurrentLevelFilename(FirstLevel);
 
     // Read first: a level that cannot be read leaves the running one alone.
-    std::unique_ptr<Level> level =
-        Level::load(getLevelsFolder() + mGame.getCurrentLevelFilename());
+    std::unique_ptr<Level> level = Level::load(getLevelsFolder() + mGame.getCurrentLevelFilename());
 
     mPlayerController.reset();
     mPendingRemovals.clear();
@@ -232,9 +232,8 @@ void InGame::loadLevel() {
     player->fireOrientationChanged();
     look.setAffectedByGravity(true);
     if (look.hasAnimation("Walk")) look.getAnimation("Walk").setLooping(true);
-    player->connectHurtByEnemy(boost::bind(&InGame::onPlayerAttacked, this,
-                                           boost::placeholders::_1, boost::placeholders::_2,
-                                           boost::placeholders::_3));
+    player->connectHurtByEnemy(boost::bind(&InGame::onPlayerAttacked, this, boost::placeholders::_1,
+                                           boost::placeholders::_2, boost::placeholders::_3));
     player->connectDamaged(boost::bind(&InGame::onPlayerDamaged, this, boost::placeholders::_1,
                                        boost::placeholders::_2));
     setHealthText(player->getHealth());
@@ -247,8 +246,10 @@ void InGame::loadLevel() {
         }
     }
 
+    // Building replaces the representation with its built form.
     player->setBuilt(true);
-    look.setHitboxOffset(Ogre::Vector3(0, look.getSize().y * 0.5f, 0));
+    IRepresentation& built = *player->getRepresentation();
+    built.setHitboxOffset(Ogre::Vector3(0, built.getSize().y * 0.5f, 0));
     mLevel->addElement(player);
     mPlayerController = boost::dynamic_pointer_cast<PlayerController>(player->getController());
 
@@ -438,8 +439,8 @@ void InGame::updateElements(float dt) {
 namespace {
 
 const GameOptions::KeyAssignment Actions[] = {
-    GameOptions::Quit,     GameOptions::Pause,    GameOptions::OpenLevelEditor,
-    GameOptions::Jump,     GameOptions::Attack,   GameOptions::Use,
+    GameOptions::Quit,     GameOptions::Pause,     GameOptions::OpenLevelEditor,
+    GameOptions::Jump,     GameOptions::Attack,    GameOptions::Use,
     GameOptions::MoveLeft, GameOptions::MoveRight, GameOptions::Look};
 
 }  // namespace
@@ -592,7 +593,9 @@ void InGame::onPlayerAttacked(Player& player, int, const Enemy&) {
     setHealthText(player.getHealth());
 }
 
-void InGame::onPlayerDamaged(Player& player, int) { setHealthText(player.getHealth()); }
+void InGame::onPlayerDamaged(Player& player, int) {
+    setHealthText(player.getHealth());
+}
 
 void InGame::onPlayerDied(Player&) {
     if (mGameOverShown) return;
@@ -605,7 +608,9 @@ void InGame::onPlayerDied(Player&) {
     if (mContext.stateStack) mContext.stateStack->push_back(screen);
 }
 
-void InGame::onTimePaused(Player&, bool on) { mTimePaused = on; }
+void InGame::onTimePaused(Player&, bool on) {
+    mTimePaused = on;
+}
 
 void InGame::onExitReached(LevelElement&, Exit& exit) {
     if (mPaused) return;
@@ -644,9 +649,13 @@ void InGame::scheduleRemoval(LevelElement& element) {
     mPendingRemovals.push_back(element.getElementPtr());
 }
 
-void InGame::onPopupShown(LevelElementController&) { mPaused = true; }
+void InGame::onPopupShown(LevelElementController&) {
+    mPaused = true;
+}
 
-void InGame::onPopupClosed(LevelElementController&) { mPaused = false; }
+void InGame::onPopupClosed(LevelElementController&) {
+    mPaused = false;
+}
 
 void InGame::resetAfterReload() {
     mCameraNode->setPosition(CameraStart);
@@ -670,7 +679,9 @@ void InGame::onRetry() {
     resetAfterReload();
 }
 
-void InGame::onQuit() { mRunning = false; }
+void InGame::onQuit() {
+    mRunning = false;
+}
 
 void InGame::onContinue(const std::string& nextLevelFilename) {
     mGame.setCurrentLevelFilename(nextLevelFilename);
