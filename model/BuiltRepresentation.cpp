@@ -166,6 +166,9 @@ void BuiltRepresentation::createHitbox(const Ogre::Vector3& velocity, const Ogre
     mGeom = new Physics::BoxGeometry(size, mWorld, mWorld->getDefaultSpace());
     mBody = new Physics::Body(mWorld, mBuildName + "Body");
     mBody->setAffectedByGravity(mAffectedByGravity);
+    // Scenery without gravity (ground, walls, platforms) moves only by code:
+    // the player landing on it or running into it must not shove it away.
+    mBody->setKinematic(!mAffectedByGravity);
     mBody->setLinearVelocity(velocity);
     mBody->setMass(Physics::BoxMass(mMass, size));
     mGeom->setBody(mBody);
@@ -317,7 +320,10 @@ void BuiltRepresentation::setVelocity(const Ogre::Vector3& velocity) {
 
 void BuiltRepresentation::setAffectedByGravity(bool affected) {
     mAffectedByGravity = affected;
-    if (mBody) mBody->setAffectedByGravity(affected);
+    if (mBody) {
+        mBody->setAffectedByGravity(affected);
+        mBody->setKinematic(!affected);
+    }
 }
 
 void BuiltRepresentation::setVisible(bool visible) {
