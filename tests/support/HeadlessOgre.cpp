@@ -17,13 +17,11 @@
 namespace bwtest {
 
 namespace {
-// Engine singletons cannot outlive static destruction order safely, so the
-// engine is torn down explicitly at exit.
+// The engine lives until the test process ends. It is not torn down in an
+// exit handler: plug-ins that tests load themselves (the image codec) and
+// the GUI may already be gone by then, and their shutdown crashes.
 HeadlessOgre* gInstance = nullptr;
-void destroyInstance() {
-    delete gInstance;
-    gInstance = nullptr;
-}
+void destroyInstance() { gInstance = nullptr; }
 }  // namespace
 
 HeadlessOgre& HeadlessOgre::instance() {

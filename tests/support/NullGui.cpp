@@ -46,7 +46,9 @@ SearchPathResourceProvider* gProvider = nullptr;
 
 struct NullGuiDeleter {
     static void destroy() {
-        delete gInstance;
+        // By the time exit handlers run, the GUI's window-renderer module may
+        // already be unloaded, and tearing the schemes down then crashes.
+        // The process is ending: leave the GUI to the operating system.
         gInstance = nullptr;
     }
 };
