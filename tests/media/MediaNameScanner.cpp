@@ -42,6 +42,8 @@ std::vector<MediaName> scanMediaNames(const std::string& text, const std::string
              it != std::sregex_iterator(); ++it) {
             const std::string s = (*it)[1].str();
             if (!looksLikeName(s)) continue;
+            // A suffix that code joins to a stem ("_norm.png") is no name.
+            if (s[0] == '_') continue;
             const std::string where = file + ":" + std::to_string(number);
             bool isFile = false;
             for (const char* ext : kFileExtensions) {
