@@ -4,22 +4,7 @@
 #include <CEGUI/InputEvent.h>
 #include <CEGUI/System.h>
 
-namespace {
-
-CEGUI::MouseButton toGuiButton(OIS::MouseButtonID id) {
-    switch (id) {
-        case OIS::MB_Right:
-            return CEGUI::RightButton;
-        case OIS::MB_Middle:
-            return CEGUI::MiddleButton;
-        case OIS::MB_Left:
-        default:
-            // Extra mouse buttons act as the left one.
-            return CEGUI::LeftButton;
-    }
-}
-
-}  // namespace
+#include "app/GuiInput.h"
 
 MenuScreen::MenuScreen(StateContext& context) : context(context) {}
 
@@ -50,30 +35,22 @@ void MenuScreen::replaceBy(OgreListener* state) {
 }
 
 bool MenuScreen::mouseMoved(const OIS::MouseEvent& arg) {
-    if (CEGUI::GUIContext* gui = guiContext()) {
-        gui->injectMouseMove(static_cast<float>(arg.state.X.rel),
-                             static_cast<float>(arg.state.Y.rel));
-        if (arg.state.Z.rel != 0) gui->injectMouseWheelChange(arg.state.Z.rel / 120.0f);
-    }
+    GuiInput::injectMouseMove(guiContext(), arg);
     return true;
 }
 
 bool MenuScreen::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID id) {
-    if (CEGUI::GUIContext* gui = guiContext()) gui->injectMouseButtonDown(toGuiButton(id));
+    GuiInput::injectMouseButton(guiContext(), id, true);
     return true;
 }
 
 bool MenuScreen::mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID id) {
-    if (CEGUI::GUIContext* gui = guiContext()) gui->injectMouseButtonUp(toGuiButton(id));
+    GuiInput::injectMouseButton(guiContext(), id, false);
     return true;
 }
 
 bool MenuScreen::keyPressed(const OIS::KeyEvent& arg) {
-    if (CEGUI::GUIContext* gui = guiContext()) {
-        // OIS key codes are CEGUI scan codes.
-        gui->injectKeyDown(static_cast<CEGUI::Key::Scan>(arg.key));
-        gui->injectChar(static_cast<CEGUI::String::value_type>(arg.text));
-    }
+    GuiInput::injectKeyDown(guiContext(), arg);
     if (quitKeyEndsScreen && context.gameOptions.isKeyBound(GameOptions::Quit, arg.key)) {
         endScreen();
     }
@@ -81,8 +58,6 @@ bool MenuScreen::keyPressed(const OIS::KeyEvent& arg) {
 }
 
 bool MenuScreen::keyReleased(const OIS::KeyEvent& arg) {
-    if (CEGUI::GUIContext* gui = guiContext()) {
-        gui->injectKeyUp(static_cast<CEGUI::Key::Scan>(arg.key));
-    }
+    GuiInput::injectKeyUp(guiContext(), arg);
     return true;
 }
