@@ -17,8 +17,12 @@
 #include "platform/FatalErrorBox.h"
 #include "platform/UserDataFolder.h"
 
+// The engine's three-argument exception constructor leaves its type name and
+// file unset, and its full description then reads wild pointers; always give
+// them.
 ConfigDialogCancelled::ConfigDialogCancelled()
-    : Ogre::Exception(52, "User canceled the config dialog!", "OgreApp::setupRenderSystem()") {}
+    : Ogre::Exception(52, "User canceled the config dialog!", "OgreApp::setupRenderSystem()",
+                      "ConfigDialogCancelled", __FILE__, __LINE__) {}
 
 // Follows the window: a new size goes to the mouse's clipping area and the
 // GUI, and closing the window ends the loop like leaving the main menu.
@@ -227,7 +231,9 @@ void OgreApp::setupInputSystem() {
                 inputManager->createInputObject(OIS::OISJoyStick, true));
         }
     } catch (const OIS::Exception& e) {
-        throw Ogre::Exception(42, e.eText ? e.eText : "", "OgreApp::setupInputSystem");
+        throw Ogre::Exception(Ogre::Exception::ERR_INTERNAL_ERROR, e.eText ? e.eText : "",
+                              "OgreApp::setupInputSystem", "InputException", __FILE__,
+                              __LINE__);
     }
 }
 

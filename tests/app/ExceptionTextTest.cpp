@@ -25,7 +25,8 @@ typedef boost::error_info<struct tag_file, std::string> FileInfo;
 }  // namespace
 
 TEST(ExceptionText, EngineExceptionsShowTheFullDescription) {
-    Ogre::Exception e(42, "Cannot open the keyboard", "OgreApp::setupInputSystem");
+    Ogre::Exception e(Ogre::Exception::ERR_INTERNAL_ERROR, "Cannot open the keyboard",
+                      "OgreApp::setupInputSystem", "InternalErrorException", "OgreApp.cpp", 230);
     const std::string text = describe(e);
     EXPECT_EQ(text, e.getFullDescription());
     EXPECT_NE(text.find("Cannot open the keyboard"), std::string::npos);
@@ -36,6 +37,8 @@ TEST(ExceptionText, CancelledDialogCarriesItsMessage) {
     ConfigDialogCancelled e;
     EXPECT_EQ(e.getDescription(), "User canceled the config dialog!");
     EXPECT_EQ(e.getSource(), "OgreApp::setupRenderSystem()");
+    // The full description is what the error box shows: it must be readable.
+    EXPECT_NE(e.getFullDescription().find("User canceled the config dialog!"), std::string::npos);
 }
 
 TEST(ExceptionText, GuiExceptionsShowTheirMessage) {
