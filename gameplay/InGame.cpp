@@ -12,6 +12,7 @@
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "app/GuiInput.h"
@@ -90,6 +91,12 @@ InGame::~InGame() {
 }
 
 void InGame::teardown() {
+    if (mLevel && mFramesShown > 0 && mSecondsShown > 0) {
+        char rate[160];
+        std::snprintf(rate, sizeof rate, "%ld frames in %.1f s: %.1f frames per second",
+                      mFramesShown, mSecondsShown, mFramesShown / mSecondsShown);
+        logLine("Left " + mGame.getCurrentLevelFilename() + " after " + rate);
+    }
     if (mContext.soundManager) mContext.soundManager->StopSound(&mMusicChannel);
     mPlayerController.reset();
     mPendingRemovals.clear();
@@ -329,6 +336,8 @@ bool InGame::frameStarted(const Ogre::FrameEvent& evt) {
 bool InGame::frameEnded(const Ogre::FrameEvent& evt) {
     if (mLeaving || !mLevel) return mRunning;
     const float dt = evt.timeSinceLastFrame;
+    ++mFramesShown;
+    mSecondsShown += dt;
 
     // Keeps the level's music going: a track that ended starts again.
     if (mMusic != 0 && mContext.soundManager)

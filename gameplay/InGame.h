@@ -158,4 +158,7 @@ private:
     Ogre::Vector3 mLevelSize = Ogre::Vector3::ZERO;
     Ogre::Vector3 mLevelCentre = Ogre::Vector3::ZERO;
     Ogre::Vector3 mOverviewPosition = Ogre::Vector3::ZERO;
+    // Frames shown while the level ran, for the frame rate in the log.
+    long mFramesShown = 0;
+    double mSecondsShown = 0;
 };
