@@ -13,6 +13,7 @@ public:
     Enemy();
 
     std::string getTypeName() const override { return "Enemy"; }
+    bool walksOnItsOwn() const override { return true; }
     LevelElement* clone() const override;
     void collide(LevelElement& other) override;
 

@@ -31,6 +31,7 @@ public:
     ~Player() override;
 
     std::string getTypeName() const override { return "Player"; }
+    bool walksOnItsOwn() const override { return true; }
     LevelElement* clone() const override;
     void collide(LevelElement& other) override;
     using LevelElement::collidedWith;

@@ -166,9 +166,7 @@ void BuiltRepresentation::createHitbox(const Ogre::Vector3& velocity, const Ogre
     mGeom = new Physics::BoxGeometry(size, mWorld, mWorld->getDefaultSpace());
     mBody = new Physics::Body(mWorld, mBuildName + "Body");
     mBody->setAffectedByGravity(mAffectedByGravity);
-    // Scenery without gravity (ground, walls, platforms) moves only by code:
-    // the player landing on it or running into it must not shove it away.
-    mBody->setKinematic(!mAffectedByGravity);
+    mBody->setKinematic(movesOnlyByCode());
     mBody->setLinearVelocity(velocity);
     mBody->setMass(Physics::BoxMass(mMass, size));
     mGeom->setBody(mBody);
@@ -318,11 +316,17 @@ void BuiltRepresentation::setVelocity(const Ogre::Vector3& velocity) {
     mBody->wake();
 }
 
+// Scenery without gravity (ground, walls, platforms) moves only by code: the
+// player landing on it or running into it must not shove it away.
+bool BuiltRepresentation::movesOnlyByCode() const {
+    return !mAffectedByGravity && !(mOwner && mOwner->walksOnItsOwn());
+}
+
 void BuiltRepresentation::setAffectedByGravity(bool affected) {
     mAffectedByGravity = affected;
     if (mBody) {
         mBody->setAffectedByGravity(affected);
-        mBody->setKinematic(!affected);
+        mBody->setKinematic(movesOnlyByCode());
     }
 }
 

@@ -90,6 +90,7 @@ private:
     void releaseMaterialCopy();
     void wrapAnimations();
     void createHitbox(const Ogre::Vector3& velocity, const Ogre::Vector3& offset);
+    bool movesOnlyByCode() const;
     void removeHitbox();
     void release();
 

@@ -65,6 +65,10 @@ public:
 
     // The class name ("LevelElement", "Exit", "Player", ...).
     virtual std::string getTypeName() const;
+    // Walkers (the player, enemies) switch gravity off while they stand on
+    // the ground; unlike scenery without gravity they must still be stopped
+    // by floors and walls.
+    virtual bool walksOnItsOwn() const { return false; }
     // A new element of the same class with an unbuilt copy of this one's
     // representation, the same environment, spin and flag, no connections,
     // and a clone of the controller bound to the copy. The caller wraps it in

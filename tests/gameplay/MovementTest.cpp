@@ -9,6 +9,7 @@
 #include "gameplay/PlayerController.h"
 #include "model/IAnimation.h"
 #include "model/IRepresentation.h"
+#include "model/LevelElement.h"
 #include "model/ValidationException.h"
 #include "support/TestWorld.h"
 
@@ -170,6 +171,35 @@ TEST_F(MovementTest, JumpWhileRunningOnTheGround) {
     controller->jump();
     EXPECT_NEAR(50, body().getVelocity().y, 1e-3);
     EXPECT_NEAR(before, vx(), 1e-3);
+}
+
+// Floors and walls stop the player also while it runs on the ground with its
+// gravity off, at any speed it can reach.
+TEST_F(MovementTest, RunningStaysOnTopOfTheFloor) {
+    controller->moveRightPressed();
+    world.run(3.0f);
+    EXPECT_GT(body().getPosition().x, 60);
+    EXPECT_NEAR(0, body().getPosition().y, 0.1);
+    EXPECT_TRUE(controller->isOnGround());
+}
+
+TEST_F(MovementTest, RunningIntoAWallStopsAtItsFace) {
+    // The wall's left face at x = 30; the player is 4 wide.
+    world.addBox("Wall", Ogre::Vector3(32, 10, 0), Ogre::Vector3(4, 20, 20));
+    controller->moveRightPressed();
+    world.run(4.0f);
+    EXPECT_LT(body().getPosition().x, 30);
+    EXPECT_GT(body().getPosition().x, 30 - TestWorld::playerWidth);
+    EXPECT_NEAR(0, body().getPosition().y, 0.1) << "pushed into the floor";
+    EXPECT_TRUE(controller->isOnGround());
+}
+
+TEST_F(MovementTest, StandingStillAgainstAWallKeepsTheWallWhereItIs) {
+    LevelElement& wall =
+        world.addBox("Wall", Ogre::Vector3(8, 10, 0), Ogre::Vector3(4, 20, 20), 1.0f);
+    controller->moveRightPressed();
+    world.run(2.0f);
+    EXPECT_NEAR(8, wall.getRepresentation()->getPosition().x, 1e-3);
 }
 
 // Up in the air next to (or away from) a wall on the left.
