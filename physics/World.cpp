@@ -192,8 +192,13 @@ void World::collidePair(dGeomID first, dGeomID second) {
     for (int i = 0; i < count; ++i) {
         dContact& point = contacts[i];
         // A plain surface: no friction, bounce or slip unless the listener
-        // asks for them.
+        // asks for them. Overlaps are pushed apart at a fifth of the depth per
+        // step: correcting all of it at once (the world's error reduction of
+        // 1) gives the body back the speed it came in with, and everything
+        // that lands would keep hopping.
         point.surface = dSurfaceParameters();
+        point.surface.mode = dContactSoftERP;
+        point.surface.soft_erp = ContactErrorReduction;
         Contact contact(&point, firstGeometry, secondGeometry);
         if (mListener) {
             bool accepted = false;

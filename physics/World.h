@@ -28,6 +28,10 @@ class Geometry;
 
 class World {
 public:
+    // The share of an overlap between two touching boxes pushed apart in one
+    // step (the world's error reduction still applies to other joints).
+    static constexpr Ogre::Real ContactErrorReduction = 0.2f;
+
     explicit World(Ogre::SceneManager* sceneManager);
     World(Ogre::SceneManager* sceneManager, Space::Kind defaultSpaceKind);
     ~World();

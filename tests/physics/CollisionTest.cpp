@@ -302,10 +302,23 @@ TEST_F(CollisionTest, AGravityOffBodyGivesWayUnderALandingBoxButAKinematicOneDoe
     play(1.5f);
     EXPECT_TRUE(solid.body->getPosition().positionEquals(Ogre::Vector3(5, 10, 0), 1e-4f));
     EXPECT_NEAR(onSolid.body->getPosition().y, 12.0f, 0.05f);
-    // The dynamic block took some of the blow and keeps sinking.
+    // The dynamic block took the blow and went down with its load.
     EXPECT_LT(pushed.body->getPosition().y, 8.0f);
-    EXPECT_LT(pushed.body->getLinearVelocity().y, -1.0f);
-    (void)onPushed;
+    EXPECT_LT(onPushed.body->getPosition().y, 14.0f);
+}
+
+TEST_F(CollisionTest, ABoxThatLandsComesToRestInsteadOfHopping) {
+    // It falls 20 units onto the ground (top at 1) and meets it at about 30
+    // units per second.
+    PhysicsBox crate = addBox(Ogre::Vector3(0, 22, 0), Ogre::Vector3(2, 2, 2));
+    play(1.5f);
+    float highest = -1;
+    for (int i = 0; i < 100; ++i) {
+        play(0.01f);
+        highest = std::max(highest, crate.body->getPosition().y);
+    }
+    EXPECT_NEAR(crate.body->getPosition().y, 2.0f, 0.02f);
+    EXPECT_LT(highest, 2.05f) << "still hopping a second after landing";
 }
 
 TEST_F(CollisionTest, AKinematicBodyMovesByItsVelocityAndPushesOthers) {
