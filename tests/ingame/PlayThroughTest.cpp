@@ -1,8 +1,8 @@
 // Plays every bundled level from its start to its exit with scripted key
 // presses, at a fixed frame time and with no display. Each level has its
 // script in tests/ingame/playthroughs/<Level>.txt; a level designer who
-// changes a level updates its script (BW_PLAYTHROUGH_TRACE=1 prints the
-// player's position every quarter second while tuning).
+// changes a level updates its script (BW_PLAYTHROUGH_TRACE=<n> prints the
+// player's position, speed and state every n-th frame while tuning).
 //
 // Script lines: "<seconds> press|release|tap <Left|Right|Jump|Attack|Use>",
 // and one "end <seconds>": the exit must have been reached by then. A tap
@@ -26,6 +26,8 @@
 #include "InGameTestSupport.h"
 #include "gameplay/InGame.h"
 #include "gameplay/Player.h"
+#include "gameplay/PlayerController.h"
+#include "model/IRepresentation.h"
 #include "platform/UserDataFolder.h"
 #include "screens/EndLevel.h"
 #include "screens/GameOver.h"
@@ -134,9 +136,7 @@ std::vector<std::string> bundledLevels() {
 class PlayThroughTest : public bwtest::InGameTest,
                         public ::testing::WithParamInterface<std::string> {};
 
-// The scripts are first drafts worked out from the levels' layout and not yet
-// tuned by playing (see the header); enable once they reach the exits.
-TEST_P(PlayThroughTest, DISABLED_ReachesTheExitWithoutDying) {
+TEST_P(PlayThroughTest, ReachesTheExitWithoutDying) {
     const std::string name = GetParam();
     const std::string levelFile = name + ".level";
     const fs::path built = builtLevelsFolder() + levelFile;
@@ -150,7 +150,10 @@ TEST_P(PlayThroughTest, DISABLED_ReachesTheExitWithoutDying) {
 
     InGame& inGame = startGame(levelFile);
     ASSERT_NE(inGame.getPlayer(), nullptr);
-    const bool trace = std::getenv("BW_PLAYTHROUGH_TRACE") != nullptr;
+    // BW_PLAYTHROUGH_TRACE=<n> traces every n-th frame (any other value: 15).
+    const char* traceSetting = std::getenv("BW_PLAYTHROUGH_TRACE");
+    const bool trace = traceSetting != nullptr;
+    const int traceEvery = trace ? std::max(1, std::atoi(traceSetting)) : 15;
 
     size_t next = 0;
     int frameNumber = 0;
@@ -162,10 +165,15 @@ TEST_P(PlayThroughTest, DISABLED_ReachesTheExitWithoutDying) {
                 release(script.events[next].key);
         }
         frame(FrameTime);
-        if (trace && frameNumber % 15 == 0) {
+        if (trace && frameNumber % traceEvery == 0) {
             const Ogre::Vector3 p = playerPosition();
-            std::printf("%s %6.2f s: x %7.2f y %7.2f\n", name.c_str(), frameNumber * FrameTime, p.x,
-                        p.y);
+            const auto* controller =
+                dynamic_cast<const PlayerController*>(inGame.getPlayer()->getController().get());
+            const Ogre::Vector3 v = inGame.getPlayer()->getRepresentation()->getVelocity();
+            std::printf("%s %6.2f s: x %7.2f y %7.2f  vx %6.2f vy %6.2f  %s%s\n", name.c_str(),
+                        frameNumber * FrameTime, p.x, p.y, v.x, v.y,
+                        controller ? controller->getProperties().at("State").c_str() : "",
+                        controller && controller->isOnGround() ? " on the ground" : "");
         }
         const Ogre::Vector3 p = playerPosition();
         ASSERT_EQ(pushed<GameOver>(), nullptr)
