@@ -25,6 +25,7 @@
 #include "model/IRepresentation.h"
 #include "model/Level.h"
 #include "model/LevelElement.h"
+#include "model/PopupController.h"
 #include "physics/StepHandler.h"
 #include "physics/World.h"
 #include "platform/UserDataFolder.h"
@@ -278,6 +279,14 @@ void InGame::connectLevel(Player& player) {
     player.connectTimePaused(boost::bind(&InGame::onTimePaused, this, _1, _2));
     player.connectCollidedWithExit(boost::bind(&InGame::onExitReached, this, _1, _2));
     player.connectCollidedWithPickup(boost::bind(&InGame::onPickupCollected, this, _1, _2));
+    // Message signs pause the game while their window is open.
+    for (const auto& entry : mLevel->getElements()) {
+        if (auto popup =
+                boost::dynamic_pointer_cast<PopupController>(entry.second->getController())) {
+            popup->connectOpened(boost::bind(&InGame::onPopupShown, this, _1));
+            popup->connectClosed(boost::bind(&InGame::onPopupClosed, this, _1));
+        }
+    }
 }
 
 void InGame::computeLevelExtent() {
@@ -658,11 +667,11 @@ void InGame::scheduleRemoval(LevelElement& element) {
     mPendingRemovals.push_back(element.getElementPtr());
 }
 
-void InGame::onPopupShown(LevelElementController&) {
+void InGame::onPopupShown(PopupController&) {
     mPaused = true;
 }
 
-void InGame::onPopupClosed(LevelElementController&) {
+void InGame::onPopupClosed(PopupController&) {
     mPaused = false;
 }
 

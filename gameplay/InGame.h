@@ -40,6 +40,7 @@ class LevelElementController;
 class Pickup;
 class Player;
 class PlayerController;
+class PopupController;
 
 class InGame : public OgreListener, public boost::signals2::trackable {
 public:
@@ -73,8 +74,8 @@ public:
     void onExitReached(LevelElement& collector, Exit& exit);
     void onPickupCollected(LevelElement& collector, Pickup& pickup);
     void scheduleRemoval(LevelElement& element);
-    void onPopupShown(LevelElementController& popup);
-    void onPopupClosed(LevelElementController& popup);
+    void onPopupShown(PopupController& popup);
+    void onPopupClosed(PopupController& popup);
     void onRetry();
     void onQuit();
     void onContinue(const std::string& nextLevelFilename);

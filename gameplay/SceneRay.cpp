@@ -6,10 +6,7 @@
 #include <OgreSceneQuery.h>
 
 #include "model/LevelElement.h"
-#if __has_include("model/PopupController.h")
 #include "model/PopupController.h"
-#define BW_HAS_POPUP 1
-#endif
 
 std::vector<SceneRayHit> castSceneRay(Ogre::SceneManager& sceneManager, const Ogre::Ray& ray) {
     // The query tests the objects' world bounds, which the engine otherwise
@@ -38,10 +35,5 @@ std::vector<SceneRayHit> castSceneRay(Ogre::SceneManager& sceneManager, const Og
 }
 
 bool hasPopupController(const LevelElement& element) {
-#ifdef BW_HAS_POPUP
     return dynamic_cast<const PopupController*>(element.getController().get()) != nullptr;
-#else
-    (void)element;
-    return false;
-#endif
 }

@@ -9,10 +9,12 @@
 #include "model/Exit.h"
 #include "model/IRepresentation.h"
 #include "model/Level.h"
+#include "model/PopupController.h"
 #include "platform/UserDataFolder.h"
 #include "screens/EndLevel.h"
 #include "screens/GameOver.h"
 #include "screens/MainMenuMessage.h"
+#include "support/NullGui.h"
 
 using bwtest::InGameTest;
 
@@ -35,6 +37,29 @@ ElementPtr makeExit(const std::string& next) {
     exit->getRepresentation()->setName("Exit");
     exit->getRepresentation()->setPosition(Ogre::Vector3(300, 5, 0));
     return exit;
+}
+
+// A message sign, 10 x 10 units, centred there.
+ElementPtr makeSign(const std::string& name, const Ogre::Vector3& centre,
+                    const std::string& message) {
+    ElementPtr sign(new LevelElement());
+    IRepresentation& look = *sign->getRepresentation();
+    look.setName(name);
+    look.setModelName("cube.mesh");
+    look.setPosition(centre);
+    look.setScale(Ogre::Vector3(10.0f / 33, 10.0f / 33, 1));
+    look.setAffectedByGravity(false);
+    auto* popup = new PopupController(*sign);
+    popup->setMessage(message);
+    sign->setController(ControllerPtr(popup));
+    return sign;
+}
+
+// The player clicks the sign's close button.
+void closeSign(PopupController& popup) {
+    auto* frame = dynamic_cast<CEGUI::FrameWindow*>(popup.getFrameWindow());
+    ASSERT_NE(nullptr, frame);
+    bwtest::NullGui::instance().click(frame->getCloseButton());
 }
 
 bool fileExists(const std::string& path) {
@@ -155,7 +180,7 @@ TEST_F(InGameTest, FewElementsAreEachUpdatedOnceInFiveFramesWithTheFiveFrameTime
     EXPECT_NEAR(counter->lastFrameTime, 0.05f, 1e-5);
 }
 
-TEST_F(InGameTest, PauseStopsTheTimerAndAPopupClosingUnpauses) {
+TEST_F(InGameTest, PauseStopsTheTimer) {
     saveLevel(*makeFlatLevel("Pause.level"));
     startGame("Pause.level");
     run(0.5f);
@@ -165,13 +190,56 @@ TEST_F(InGameTest, PauseStopsTheTimerAndAPopupClosingUnpauses) {
     EXPECT_FLOAT_EQ(game->getElapsedTime(), stopped);
     press(OIS::KC_P);
     EXPECT_FALSE(game->isPaused());
+}
 
-    LevelElementController& popup = *game->getPlayer()->getController();
-    game->onPopupShown(popup);
-    EXPECT_TRUE(game->isPaused());
+TEST_F(InGameTest, TouchingASignPausesTheGameUntilItsWindowIsClosed) {
+    auto level = makeFlatLevel("Sign.level");
+    // A sign around the start: the player touches it in the first frame.
+    level->addElement(makeSign("Sign", Ogre::Vector3(0, 5, 0), "Welcome to Brindlewick!"));
+    saveLevel(*level);
+    startGame("Sign.level");
+    EXPECT_FALSE(game->isPaused());
+    frame();
+    ASSERT_TRUE(game->isPaused());
+    auto& popup =
+        dynamic_cast<PopupController&>(*game->getLevel()->getElement("Sign").getController());
+    ASSERT_TRUE(popup.isOpen());
+    EXPECT_NE(nullptr, bwtest::NullGui::instance().find("InGame/Sign"));
+    EXPECT_TRUE(bwtest::NullGui::instance().context().getMouseCursor().isVisible());
+    const float stopped = game->getElapsedTime();
+    run(0.5f);
+    EXPECT_FLOAT_EQ(game->getElapsedTime(), stopped);
+
     press(OIS::KC_P);  // toggled off and on again while the sign is open
     press(OIS::KC_P);
-    game->onPopupClosed(popup);
+    closeSign(popup);
+    EXPECT_FALSE(popup.isOpen());
+    EXPECT_FALSE(game->isPaused());
+    EXPECT_FALSE(bwtest::NullGui::instance().context().getMouseCursor().isVisible());
+    run(0.5f);
+    EXPECT_GT(game->getElapsedTime(), stopped);
+    // The player still stands in the sign, which waits before it opens again.
+    EXPECT_FALSE(popup.isOpen());
+    EXPECT_FALSE(game->isPaused());
+}
+
+TEST_F(InGameTest, AReloadTakesAnOpenSignsWindowAwayAndTheNewSignsPauseAgain) {
+    auto level = makeFlatLevel("SignReload.level");
+    level->addElement(makeSign("Sign", Ogre::Vector3(0, 5, 0), "Read me"));
+    saveLevel(*level);
+    startGame("SignReload.level");
+    frame();
+    ASSERT_TRUE(game->isPaused());
+    game->loadLevel();
+    EXPECT_EQ(nullptr, bwtest::NullGui::instance().find("InGame/Sign"));
+    press(OIS::KC_P);  // the old sign's pause goes on: the player takes it off
+    EXPECT_FALSE(game->isPaused());
+    frame();
+    EXPECT_TRUE(game->isPaused());
+    auto& popup =
+        dynamic_cast<PopupController&>(*game->getLevel()->getElement("Sign").getController());
+    ASSERT_TRUE(popup.isOpen());
+    closeSign(popup);
     EXPECT_FALSE(game->isPaused());
 }
 

@@ -15,6 +15,7 @@
 #include "model/IRepresentation.h"
 #include "model/Level.h"
 #include "model/LevelElement.h"
+#include "model/PopupController.h"
 
 LevelScriptError::LevelScriptError(const std::string& source, int line, const std::string& message)
     : std::runtime_error(source + ":" + std::to_string(line) + ": " + message) {}
@@ -36,6 +37,11 @@ const char* const HiddenMarkerMesh = "barrel.mesh";
 const std::map<std::string, std::string> PickupSounds = {{"increased_jump", "pickup_jump.wav"},
                                                          {"increased_speed", "pickup_speed.wav"},
                                                          {"pause_time", "pickup_timestop.wav"}};
+// A message sign is a crate the player walks through; its mesh is 33 units
+// a side, and signs are as deep as the stone blocks.
+const char* const SignMesh = "cube.mesh";
+const float SignMeshSize = 33;
+const float SignDepth = 12;
 // Scenery does not move when the player pushes against it.
 const float SceneryMass = 1000;
 
@@ -48,6 +54,7 @@ public:
         std::string line;
         while (std::getline(text, line)) {
             ++lineNumber;
+            rawLine = line;
             words.clear();
             std::istringstream split(line);
             for (std::string word; split >> word;) {
@@ -133,6 +140,19 @@ private:
             pickup->setShouldLoseAtLevelEnd(words.size() == 5);
             pickup->getRepresentation()->setPosition(Ogre::Vector3(number(2), number(3), 0));
             add(level, element, words[1]);
+        } else if (command == "sign") {
+            if (words.size() < 7) fail("\"sign\" takes 5 values and a message");
+            const float width = positive(4), height = positive(5);
+            ElementPtr sign(new LevelElement());
+            IRepresentation& look = *sign->getRepresentation();
+            look.setModelName(SignMesh);
+            look.setPosition(Ogre::Vector3(number(2), number(3), 0));
+            look.setScale(Ogre::Vector3(width, height, SignDepth) / SignMeshSize);
+            look.setMass(SceneryMass);
+            auto* popup = new PopupController(*sign);
+            popup->setMessage(message(6));
+            sign->setController(ControllerPtr(popup));
+            add(level, sign, words[1]);
         } else {
             fail("unknown command \"" + command + "\"");
         }
@@ -165,6 +185,23 @@ private:
         return value;
     }
 
+    // The rest of the line from word `index` on, as written (a '#' in it is
+    // text, not a comment), with "\n" turned into a line break.
+    std::string message(std::size_t index) {
+        std::size_t at = 0;
+        for (std::size_t word = 0; word < index; ++word) {
+            at = rawLine.find_first_not_of(" \t", at);
+            at = rawLine.find_first_of(" \t", at);
+        }
+        at = rawLine.find_first_not_of(" \t", at);
+        std::string text = rawLine.substr(at, rawLine.find_last_not_of(" \t\r") + 1 - at);
+        for (std::size_t n = text.find("\\n"); n != std::string::npos;
+             n = text.find("\\n", n + 1)) {
+            text.replace(n, 2, "\n");
+        }
+        return text;
+    }
+
     float positive(std::size_t index) {
         const float value = number(index);
         if (value <= 0) fail("\"" + words[index] + "\" must be greater than 0");
@@ -177,6 +214,7 @@ private:
 
     std::string source;
     int lineNumber = 0;
+    std::string rawLine;
     std::vector<std::string> words;
     std::set<std::string> names;
     bool hasFile = false;

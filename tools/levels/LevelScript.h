@@ -15,6 +15,10 @@
 //   pickup <name> <x> <y> <effect> [keep]  a pickup: increased_jump,
 //                                          increased_speed or pause_time;
 //                                          "keep" carries it to later levels
+//   sign <name> <x> <y> <width> <height> <message ...>
+//                                          a message sign the player walks
+//                                          through; the message is the rest
+//                                          of the line ("\n" breaks it)
 #pragma once
 
 #include <istream>
