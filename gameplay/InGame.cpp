@@ -461,6 +461,16 @@ const GameOptions::KeyAssignment Actions[] = {
     GameOptions::Jump,     GameOptions::Attack,    GameOptions::Use,
     GameOptions::MoveLeft, GameOptions::MoveRight, GameOptions::Look};
 
+// The first of Actions[first..last] that the input is bound to, or -1: one
+// key may carry several actions, and only the first in this order acts.
+template <class IsBound>
+int firstBoundAction(int first, int last, IsBound isBound) {
+    for (int action = first; action <= last; ++action) {
+        if (isBound(Actions[action])) return action;
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool InGame::pressAction(int action) {
@@ -519,43 +529,37 @@ bool InGame::releaseAction(int action) {
 
 bool InGame::keyPressed(const OIS::KeyEvent& arg) {
     GuiInput::injectKeyDown(guiContext(), arg);
-    for (int action = 0; action <= 8; ++action) {
-        if (mContext.gameOptions.isKeyBound(Actions[action], arg.key)) {
-            pressAction(action);
-            break;
-        }
-    }
+    const int action = firstBoundAction(0, 8, [&](GameOptions::KeyAssignment a) {
+        return mContext.gameOptions.isKeyBound(a, arg.key);
+    });
+    if (action >= 0) pressAction(action);
     return true;
 }
 
 bool InGame::keyReleased(const OIS::KeyEvent& arg) {
     GuiInput::injectKeyUp(guiContext(), arg);
-    for (int action = 6; action <= 8; ++action) {
-        if (mContext.gameOptions.isKeyBound(Actions[action], arg.key)) {
-            releaseAction(action);
-            break;
-        }
-    }
+    // Only moving and looking last while held.
+    const int action = firstBoundAction(6, 8, [&](GameOptions::KeyAssignment a) {
+        return mContext.gameOptions.isKeyBound(a, arg.key);
+    });
+    if (action >= 0) releaseAction(action);
     return true;
 }
 
+// The joystick has no look button.
 bool InGame::buttonPressed(const OIS::JoyStickEvent&, int button) {
-    for (int action = 0; action <= 7; ++action) {
-        if (mContext.gameOptions.isJoystickButtonBound(Actions[action], button)) {
-            pressAction(action);
-            break;
-        }
-    }
+    const int action = firstBoundAction(0, 7, [&](GameOptions::KeyAssignment a) {
+        return mContext.gameOptions.isJoystickButtonBound(a, button);
+    });
+    if (action >= 0) pressAction(action);
     return true;
 }
 
 bool InGame::buttonReleased(const OIS::JoyStickEvent&, int button) {
-    for (int action = 6; action <= 7; ++action) {
-        if (mContext.gameOptions.isJoystickButtonBound(Actions[action], button)) {
-            releaseAction(action);
-            break;
-        }
-    }
+    const int action = firstBoundAction(6, 7, [&](GameOptions::KeyAssignment a) {
+        return mContext.gameOptions.isJoystickButtonBound(a, button);
+    });
+    if (action >= 0) releaseAction(action);
     return true;
 }
 

@@ -36,7 +36,6 @@ class Enemy;
 class Exit;
 class Level;
 class LevelElement;
-class LevelElementController;
 class Pickup;
 class Player;
 class PlayerController;

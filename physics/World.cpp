@@ -36,6 +36,10 @@ World::World(Ogre::SceneManager* sceneManager) : World(sceneManager, Space::Swee
 World::World(Ogre::SceneManager* sceneManager, Space::Kind defaultSpaceKind)
     : mSceneManager(sceneManager) {
     acquireODE();
+    // The solver shuffles its constraints with ODE's one random generator: a
+    // fresh seed for each world makes a level play out the same every time
+    // it is started, whatever ran before.
+    dRandSetSeed(0);
     mWorld = dWorldCreate();
     mDefaultSpace = new Space(defaultSpaceKind);
     mContactGroup = dJointGroupCreate(0);

@@ -131,6 +131,60 @@ TEST_F(InGameTest, HoldingRightRunsAndTheCameraFollows) {
     EXPECT_FLOAT_EQ(camera.z, InGame::CameraDistance);
 }
 
+// A joystick plays like the keyboard: its buttons as the options bind them,
+// and its axis 1 (the stick or pad, left and right) for running.
+TEST_F(InGameTest, JoystickButtonsAndAxisOneSteerThePlayer) {
+    saveLevel(*makeFlatLevel("Pad.level"));
+    context.gameOptions.addBinding(GameOptions::Jump, 0);
+    context.gameOptions.addBinding(GameOptions::MoveLeft, 4);
+    startGame("Pad.level");
+    run(0.5f);
+    OIS::JoyStickState state;
+    state.mAxes.resize(2);
+    auto moveAxis = [&](int axis, int abs, int rel) {
+        state.mAxes[axis].abs = abs;
+        state.mAxes[axis].rel = rel;
+        game->axisMoved(OIS::JoyStickEvent(nullptr, state), axis);
+    };
+    const OIS::JoyStickEvent pad(nullptr, state);
+
+    moveAxis(1, 32767, 32767);
+    run(1.0f);
+    EXPECT_GT(playerPosition().x, 10) << "axis 1 to the right runs right";
+    // Back to the middle from the right: the player stops.
+    moveAxis(1, 0, -32767);
+    run(1.5f);
+    const float stoppedAt = playerPosition().x;
+    run(0.5f);
+    EXPECT_NEAR(playerPosition().x, stoppedAt, 0.01f);
+    // Any other axis moves nobody.
+    moveAxis(0, -32767, -32767);
+    run(0.5f);
+    EXPECT_NEAR(playerPosition().x, stoppedAt, 0.01f);
+
+    game->buttonPressed(pad, 0);
+    game->buttonReleased(pad, 0);
+    run(0.3f);
+    EXPECT_GT(playerPosition().y, 5) << "button 0 is bound to jump";
+    run(3.0f);
+    EXPECT_NEAR(playerPosition().y, 0, 0.2f);
+
+    // Button 4 runs left while it is held.
+    game->buttonPressed(pad, 4);
+    run(1.0f);
+    EXPECT_LT(playerPosition().x, stoppedAt - 10);
+    game->buttonReleased(pad, 4);
+    run(1.5f);
+    const float leftAt = playerPosition().x;
+    run(0.5f);
+    EXPECT_NEAR(playerPosition().x, leftAt, 0.01f);
+    // An unbound button does nothing.
+    game->buttonPressed(pad, 9);
+    run(0.5f);
+    EXPECT_NEAR(playerPosition().x, leftAt, 0.01f);
+    EXPECT_NEAR(playerPosition().y, 0, 0.2f);
+}
+
 TEST_F(InGameTest, FallingToTheDeathHeightIsSafeButBelowItIsDeath) {
     auto level = makeFlatLevel("Deep.level");
     level->removeElement(level->getElement("Floor"));

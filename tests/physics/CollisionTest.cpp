@@ -321,6 +321,29 @@ TEST_F(CollisionTest, ABoxThatLandsComesToRestInsteadOfHopping) {
     EXPECT_LT(highest, 2.05f) << "still hopping a second after landing";
 }
 
+// A level plays out the same every time it starts, whatever ran before it:
+// retries and recorded key presses depend on it.
+TEST_F(CollisionTest, ANewWorldPlaysTheSameWayWhateverRanBefore) {
+    auto playPile = [&] {
+        std::vector<PhysicsBox> pile;
+        for (int i = 0; i < 4; ++i) {
+            pile.push_back(
+                addBox(Ogre::Vector3(0.4f * i, 2.5f + 2.2f * i, 0.1f * i), Ogre::Vector3(2, 2, 2)));
+        }
+        play(2.0f);
+        std::vector<Ogre::Vector3> at;
+        for (const PhysicsBox& box : pile) at.push_back(box.body->getPosition());
+        return at;
+    };
+    const std::vector<Ogre::Vector3> first = playPile();
+    // A new world, after the solver of the old one has run for a while.
+    TearDown();
+    SetUp();
+    const std::vector<Ogre::Vector3> second = playPile();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "box " << i;
+}
+
 TEST_F(CollisionTest, AKinematicBodyMovesByItsVelocityAndPushesOthers) {
     PhysicsBox platform = addBox(Ogre::Vector3(0, 5, 0), Ogre::Vector3(6, 1, 6), false);
     platform.body->setKinematic(true);
