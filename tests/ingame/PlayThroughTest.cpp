@@ -28,6 +28,9 @@
 #include "gameplay/Player.h"
 #include "gameplay/PlayerController.h"
 #include "model/IRepresentation.h"
+#include "model/Level.h"
+#include "model/LevelElement.h"
+#include "model/PopupController.h"
 #include "platform/UserDataFolder.h"
 #include "screens/EndLevel.h"
 #include "screens/GameOver.h"
@@ -133,6 +136,22 @@ std::vector<std::string> bundledLevels() {
     return names;
 }
 
+// The player reads every sign that opens and closes it at once, as with its
+// close button; the game stays paused while one is open.
+int closeOpenSigns(InGame& inGame) {
+    int closed = 0;
+    if (!inGame.getLevel()) return 0;
+    for (const auto& entry : inGame.getLevel()->getElements()) {
+        auto* sign = dynamic_cast<PopupController*>(entry.second->getController().get());
+        if (sign && sign->isOpen()) {
+            EXPECT_TRUE(inGame.isPaused()) << "the game runs on under the sign " << entry.first;
+            sign->close();
+            ++closed;
+        }
+    }
+    return closed;
+}
+
 class PlayThroughTest : public bwtest::InGameTest,
                         public ::testing::WithParamInterface<std::string> {};
 
@@ -157,6 +176,7 @@ TEST_P(PlayThroughTest, ReachesTheExitWithoutDying) {
 
     size_t next = 0;
     int frameNumber = 0;
+    int signsRead = 0;
     for (; frameNumber <= script.endFrame; ++frameNumber) {
         for (; next < script.events.size() && script.events[next].frame == frameNumber; ++next) {
             if (script.events[next].press)
@@ -165,6 +185,11 @@ TEST_P(PlayThroughTest, ReachesTheExitWithoutDying) {
                 release(script.events[next].key);
         }
         frame(FrameTime);
+        const int closed = closeOpenSigns(inGame);
+        signsRead += closed;
+        if (trace && closed > 0)
+            std::printf("%s %6.2f s: a sign was read and closed\n", name.c_str(),
+                        frameNumber * FrameTime);
         if (trace && frameNumber % traceEvery == 0) {
             const Ogre::Vector3 p = playerPosition();
             const auto* controller =
@@ -187,7 +212,8 @@ TEST_P(PlayThroughTest, ReachesTheExitWithoutDying) {
         << " s; the player stopped at x " << p.x << " y " << p.y;
     EXPECT_EQ(inGame.getPlayer()->getHealth(), 100) << levelFile << ": the player was hurt";
     if (trace)
-        std::printf("%s: exit reached after %.2f s\n", name.c_str(), frameNumber * FrameTime);
+        std::printf("%s: exit reached after %.2f s, %d signs read\n", name.c_str(),
+                    frameNumber * FrameTime, signsRead);
 }
 
 INSTANTIATE_TEST_SUITE_P(BundledLevels, PlayThroughTest, ::testing::ValuesIn(bundledLevels()),
