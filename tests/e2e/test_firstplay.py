@@ -69,17 +69,21 @@ def wait_for_screen(game, label, like, unlike, timeout=20.0, what="the screen"):
         game.settle(0.5)
 
 
-def wait_for_change(game, label, before, timeout=20.0, what="the next screen"):
-    """Takes window pictures until one clearly differs from `before`."""
+def wait_for_change(game, label, before, threshold, timeout=20.0, what="the next screen"):
+    """Takes window pictures until one differs from every picture in
+    `before` by more than `threshold` (a button lit up under the pointer
+    differs by about 0.02, another screen by 0.08 or more)."""
     deadline = time.time() + timeout
     while True:
         check(game.running(), "the game ended while waiting for %s; stderr:\n%s"
               % (what, game.stderr()))
         shot = game.window_screenshot(label)
-        if difference(shot, before) > 0.02:
+        nearest = min(difference(shot, other) for other in before)
+        if nearest > threshold:
             return shot
         if time.time() > deadline:
-            fail("%s did not appear within %.0f s: %s" % (what, timeout, shot))
+            fail("%s did not appear within %.0f s (difference %.3f): %s"
+                 % (what, timeout, nearest, shot))
         game.settle(0.5)
 
 
@@ -87,7 +91,12 @@ def open_menu(game):
     """Starts the game and waits for the main menu; returns its picture."""
     game.start()
     game.wait_for_window()
-    game.settle(2.0)
+    # The first frames may still be empty on a slow machine.
+    deadline = time.time() + 30
+    while image_stats(game.window_screenshot("menu"))[1] <= 0.01 and time.time() < deadline:
+        check(game.running(), "the game ended before showing the menu; stderr:\n" + game.stderr())
+        game.settle(0.5)
+    game.settle(1.0)
     menu = game.window_screenshot("menu")
     check_not_blank(menu, "the main menu")
     return menu
@@ -97,7 +106,7 @@ def start_new_game(game, player, menu):
     """New Game, the player's name, Continue; returns the picture of the
     new-game screen with the name typed."""
     game.click_relative(*NEW_GAME_BUTTON)
-    wait_for_change(game, "new-game", menu, timeout=15, what="the new-game screen")
+    wait_for_change(game, "new-game", [menu], 0.05, timeout=15, what="the new-game screen")
     check(game.running(), "New Game ended the game")
     # The box holds "Player": empty it, then type the name.
     game.click_relative(*NAME_BOX)
@@ -151,7 +160,7 @@ def new_game_and_back(args):
         menu = open_menu(game)
         named = start_new_game(game, "Tess", menu)
         entered = time.time()
-        level = wait_for_change(game, "tutorial", named, timeout=30, what="the tutorial")
+        wait_for_change(game, "tutorial", [menu, named], 0.1, timeout=30, what="the tutorial")
         check(os.path.isfile(game.data_path("Levels", "TutorialLevel.level")),
               "the tutorial was not installed into the levels folder")
         game.settle(2.0)
@@ -202,7 +211,7 @@ def fall_and_retry(args):
         game.write_data_file(os.path.join("Levels", "TutorialLevel.level"), level_text)
         menu = open_menu(game)
         named = start_new_game(game, "Faller", menu)
-        wait_for_change(game, "level", named, timeout=30, what="the level")
+        wait_for_change(game, "level", [menu, named], 0.1, timeout=30, what="the level")
         game.settle(2.0)
         start = game.window_screenshot("start")
         check_not_blank(start, "the level")
