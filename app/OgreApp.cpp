@@ -120,8 +120,13 @@ void OgreApp::startRenderLoop() {
     }
     root->getRenderSystem()->_initRenderTargets();
     root->clearEventTimes();
+    Ogre::RenderSystem* renderSystem = root->getRenderSystem();
     while (!windowWatcher->closed) {
         OgreBites::WindowEventUtilities::messagePump();
+        // The GUI leaves its last clipping rectangle switched on after it
+        // draws; the next frame would clear and draw the scene only inside it
+        // (a game-over picture that stays after Retry, tiny backgrounds).
+        if (renderSystem->_getViewport()) renderSystem->setScissorTest(false);
         if (windowWatcher->closed || !root->renderOneFrame()) break;
     }
 }
@@ -232,8 +237,7 @@ void OgreApp::setupInputSystem() {
         }
     } catch (const OIS::Exception& e) {
         throw Ogre::Exception(Ogre::Exception::ERR_INTERNAL_ERROR, e.eText ? e.eText : "",
-                              "OgreApp::setupInputSystem", "InputException", __FILE__,
-                              __LINE__);
+                              "OgreApp::setupInputSystem", "InputException", __FILE__, __LINE__);
     }
 }
 

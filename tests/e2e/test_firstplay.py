@@ -255,13 +255,8 @@ def fall_and_retry(args):
 
 CASES = {
     "new_game_and_back": new_game_and_back,
+    "fall_and_retry": fall_and_retry,
 }
 
-# Written but not yet registered with CTest (CMake reads the CASES table
-# above): the level is not drawn after Retry, nor are the background layers
-# at full size, while the GUI renderer leaves the scissor test on between
-# frames. Move this entry into CASES once that is mended.
-PENDING_CASES = {"fall_and_retry": fall_and_retry}
-
 if __name__ == "__main__":
-    sys.exit(run_cases(dict(CASES, **PENDING_CASES), __doc__))
+    sys.exit(run_cases(CASES, __doc__))
