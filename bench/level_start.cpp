@@ -2,7 +2,6 @@
 // its scene and physics, placing the player (the in-game state's
 // constructor), with no display; and the cost of one frame standing at the
 // start. Run from the build folder after building the "levels" target.
-#include <CEGUI/CEGUI.h>
 #include <OgreCamera.h>
 #include <OgreSceneManager.h>
 
@@ -76,8 +75,7 @@ int main() {
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     createUserDataFolders();
     // The in-game state makes its health read-out from the game's GUI skin.
-    bwtest::NullGui::instance();
-    CEGUI::SchemeManager::getSingleton().createFromFile("TaharezLookSkin.scheme");
+    bwtest::NullGui::instance().loadGameSkin();
     const fs::path built = fs::path(BW_BINARY_DIR) / "levels";
     if (!fs::is_directory(built)) {
         std::fprintf(stderr, "no built levels in %s: build the \"levels\" target\n", built.c_str());

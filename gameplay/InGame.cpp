@@ -19,6 +19,7 @@
 #include "app/SoundManager.h"
 #include "elements/Pickup.h"
 #include "gameplay/BWCollisionListener.h"
+#include "gameplay/GamePhysics.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerController.h"
 #include "model/Exit.h"
@@ -193,15 +194,8 @@ void InGame::setupLighting() {
 
 void InGame::setupPhysics() {
     mWorld = new Physics::World(mContext.sceneManager);
-    mWorld->setGravity(Ogre::Vector3(0, -50, 0));
-    mWorld->setCFM(1e-11f);
-    mWorld->setERP(1.0f);
-    mWorld->setContactCorrectionVelocity(100);
-    mWorld->setContactSurfaceLayer(0.001f);
-    mWorld->setAutoSleep(true);
-    mWorld->setAutoSleepAverageSamplesCount(10);
-    mStepHandler = new Physics::StepHandler(mWorld, Physics::StepHandler::QuickStep,
-                                            PhysicsStepSize, 1.0f, 1.0f);
+    GamePhysics::configure(*mWorld);
+    mStepHandler = GamePhysics::createStepHandler(*mWorld);
     mCollisionListener = new BWCollisionListener();
     mWorld->setCollisionListener(mCollisionListener);
 }

@@ -96,8 +96,6 @@ public:
     const Ogre::Vector3& getLevelSize() const { return mLevelSize; }
     std::string getHealthText() const;
 
-    // The step of the physics world, in seconds.
-    static constexpr float PhysicsStepSize = 0.005f;
     // How far the camera stays from the level plane.
     static constexpr float CameraDistance = 150.0f;
 

@@ -23,8 +23,7 @@ class PopupSignTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gui = &bwtest::NullGui::instance();
-        CEGUI::SchemeManager& schemes = CEGUI::SchemeManager::getSingleton();
-        if (!schemes.isDefined("TaharezLookSkin")) schemes.createFromFile("TaharezLookSkin.scheme");
+        gui->loadGameSkin();
         sheet = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Test/Sheet");
         gui->context().setRootWindow(sheet);
     }

@@ -21,9 +21,7 @@ void InGameTest::SetUp() {
     context.sceneManager = mSceneManager;
     context.camera = mSceneManager->createCamera("Default Camera");
     context.guiSystem = &NullGui::instance().system();
-    // The main menu loads the skin once for the whole game.
-    CEGUI::SchemeManager& schemes = CEGUI::SchemeManager::getSingleton();
-    if (!schemes.isDefined("TaharezLookSkin")) schemes.createFromFile("TaharezLookSkin.scheme");
+    NullGui::instance().loadGameSkin();
     context.stateStack = &states;
 }
 

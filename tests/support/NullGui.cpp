@@ -111,4 +111,9 @@ void NullGui::click(CEGUI::Window* window) {
     context().injectMouseButtonUp(CEGUI::LeftButton);
 }
 
+void NullGui::loadGameSkin() {
+    CEGUI::SchemeManager& schemes = CEGUI::SchemeManager::getSingleton();
+    if (!schemes.isDefined("TaharezLookSkin")) schemes.createFromFile("TaharezLookSkin.scheme");
+}
+
 }  // namespace bwtest

@@ -24,6 +24,11 @@ public:
     CEGUI::Window* find(const std::string& name);
     static CEGUI::Window* find(CEGUI::Window* root, const std::string& name);
 
+    // Loads the game's GUI skin ("TaharezLookSkin.scheme") unless it is
+    // loaded already, as the main menu does once for the whole game: the
+    // in-game read-outs and signs are made from it.
+    void loadGameSkin();
+
     // Moves the cursor to the centre of the window and clicks the left
     // button there, through the library's own input handling.
     void click(CEGUI::Window* window);

@@ -18,6 +18,7 @@
 #include "elements/Pickup.h"
 #include "elements/PickupController.h"
 #include "gameplay/BWCollisionListener.h"
+#include "gameplay/GamePhysics.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerController.h"
 #include "model/IAnimation.h"
@@ -136,15 +137,8 @@ TestWorld::TestWorld(bool withSound) {
     }
     // As the in-game state sets up its world.
     mWorld.reset(new Physics::World(mSceneManager));
-    mWorld->setGravity(Ogre::Vector3(0, -50, 0));
-    mWorld->setCFM(1e-11f);
-    mWorld->setERP(1.0f);
-    mWorld->setContactCorrectionVelocity(100);
-    mWorld->setContactSurfaceLayer(0.001f);
-    mWorld->setAutoSleep(true);
-    mWorld->setAutoSleepAverageSamplesCount(10);
-    mStepHandler.reset(new Physics::StepHandler(mWorld.get(), Physics::StepHandler::QuickStep,
-                                                0.005f, 1.0f, 1.0f));
+    GamePhysics::configure(*mWorld);
+    mStepHandler.reset(GamePhysics::createStepHandler(*mWorld));
     mListener.reset(new BWCollisionListener());
     mWorld->setCollisionListener(mListener.get());
     mLevel.reset(new Level());
