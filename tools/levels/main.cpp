@@ -2,14 +2,20 @@
 // and writes its level file into the output folder. "Name.level.txt" must
 // describe "Name.level".
 //   bw_levelbuilder <output folder> <level text>...
+//   bw_levelbuilder --commands     lists the commands a level text may use
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "model/Level.h"
-#include "tools/levels/LevelScript.h"
+#include "model/LevelScript.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--commands") {
+        std::cout << levelScriptUsage();
+        return 0;
+    }
     if (argc < 3) {
         std::cerr << "usage: " << argv[0] << " <output folder> <level text>...\n";
         return 2;

@@ -1,0 +1,124 @@
+// The designers' level text: every command builds what it says, and every
+// mistake is refused with the file and line where it stands.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "elements/Pickup.h"
+#include "model/Exit.h"
+#include "model/IRepresentation.h"
+#include "model/Level.h"
+#include "model/LevelElement.h"
+#include "model/LevelScript.h"
+#include "model/PopupController.h"
+
+namespace {
+
+std::unique_ptr<Level> read(const std::string& text) {
+    std::istringstream in(text);
+    return readLevelScript(in, "test.level.txt");
+}
+
+std::string errorOf(const std::string& text) {
+    try {
+        read(text);
+    } catch (const LevelScriptError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+const LevelElement& element(const Level& level, const std::string& name) {
+    const auto found = level.getElements().find(name);
+    if (found == level.getElements().end()) throw std::runtime_error("no element " + name);
+    return *found->second;
+}
+
+TEST(LevelScript, EveryCommandBuildsItsElement) {
+    const auto level = read(
+        "# a comment line\n"
+        "file Small.level\n"
+        "music music_tower.ogg   # trailing comment\n"
+        "death_height -40\n"
+        "background Sky Background/Sky -400 follow\n"
+        "ground Floor 10 -4 200 8\n"
+        "ground Wall -60 30 8 80\n"
+        "start Start 0 2\n"
+        "exit Door 90 5 Next.level\n"
+        "pickup Idol 40 10 increased_speed keep\n"
+        "pickup Idol2 50 10 pause_time\n"
+        "sign Hint 20 10 6 20 Press #Space\\nto jump.\n");
+    EXPECT_EQ(level->getFilename(), "Small.level");
+    EXPECT_EQ(level->getMusicFilename(), "music_tower.ogg");
+    EXPECT_FLOAT_EQ(level->getDeathHeight(), -40);
+    EXPECT_EQ(level->getElements().size(), 9u);
+
+    EXPECT_EQ(element(*level, "Sky").getTypeName(), "BackgroundLayer");
+    const IRepresentation& floor = *element(*level, "Floor").getRepresentation();
+    EXPECT_EQ(floor.getModelName(), "ground_horizontal.mesh");
+    EXPECT_EQ(floor.getPosition(), Ogre::Vector3(10, -4, 0));
+    EXPECT_EQ(element(*level, "Wall").getRepresentation()->getModelName(), "ground_vertical.mesh");
+    EXPECT_FALSE(element(*level, "Start").getRepresentation()->isVisible());
+
+    const auto& door = dynamic_cast<const Exit&>(element(*level, "Door"));
+    EXPECT_EQ(door.getNextLevelFilename(), "Next.level");
+
+    const auto& kept = dynamic_cast<const Pickup&>(element(*level, "Idol"));
+    EXPECT_FALSE(kept.getShouldLoseAtLevelEnd());
+    EXPECT_EQ(kept.getEffectStartSound(), "pickup_speed.wav");
+    EXPECT_TRUE(dynamic_cast<const Pickup&>(element(*level, "Idol2")).getShouldLoseAtLevelEnd());
+
+    // A sign's message is the rest of the line as written, '#' included.
+    const auto popup =
+        boost::dynamic_pointer_cast<PopupController>(element(*level, "Hint").getController());
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->getMessage(), "Press #Space\nto jump.");
+}
+
+struct BadText {
+    const char* text;
+    const char* error;
+};
+
+class LevelScriptMistake : public ::testing::TestWithParam<BadText> {};
+
+TEST_P(LevelScriptMistake, IsRefusedWithItsPlace) {
+    EXPECT_EQ(errorOf(GetParam().text), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelScript, LevelScriptMistake,
+    ::testing::Values(
+        BadText{"file A.level\n\nflor F 0 0 1 1\n", "test.level.txt:3: unknown command \"flor\""},
+        BadText{"ground G 0 0 1 1\n", "test.level.txt:1: no \"file\" line"},
+        BadText{"file A.lvl\n", "test.level.txt:1: the file name must end in \".level\""},
+        BadText{"file A.level\nground G 0 0 1\n",
+                "test.level.txt:2: \"ground\" takes 5 values, not 4"},
+        BadText{"file A.level\nground G 0 x1 1 1\n", "test.level.txt:2: \"x1\" is not a number"},
+        BadText{"file A.level\nground G 0 1e39 1 1\n",
+                "test.level.txt:2: \"1e39\" is not a number"},
+        BadText{"file A.level\nground G 0 0 -1 1\n",
+                "test.level.txt:2: \"-1\" must be greater than 0"},
+        BadText{"file A.level\nground G 0 0 1 1\nground G 5 0 1 1\n",
+                "test.level.txt:3: the name \"G\" is used twice"},
+        BadText{"file A.level\nstart Begin 0 0\n",
+                "test.level.txt:2: a start's name begins with \"Start\""},
+        BadText{"file A.level\nbackground B M -1 float\n",
+                "test.level.txt:2: \"float\" is not one of follow, fixed"},
+        BadText{"file A.level\npickup P 0 0 flying\n",
+                "test.level.txt:2: \"flying\" is not one of increased_jump, increased_speed, "
+                "pause_time"},
+        BadText{"file A.level\npickup P 0 0 pause_time forever\n",
+                "test.level.txt:2: \"forever\" is not one of keep"},
+        BadText{"file A.level\nsign S 0 0 1 1\n",
+                "test.level.txt:2: \"sign\" takes 5 values and a message"}));
+
+TEST(LevelScript, UsageListsEveryCommand) {
+    const std::string usage = "\n" + levelScriptUsage();
+    for (const char* command : {"file ", "music ", "death_height ", "background ", "ground ",
+                                "start ", "exit ", "pickup ", "sign "}) {
+        EXPECT_NE(usage.find(std::string("\n") + command), std::string::npos) << command;
+    }
+}
+
+}  // namespace
