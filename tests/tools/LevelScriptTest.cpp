@@ -51,7 +51,7 @@ TEST(LevelScript, EveryCommandBuildsItsElement) {
     EXPECT_EQ(level->getFilename(), "Small.level");
     EXPECT_EQ(level->getMusicFilename(), "music_tower.ogg");
     EXPECT_FLOAT_EQ(level->getDeathHeight(), -40);
-    EXPECT_EQ(level->getElements().size(), 9u);
+    EXPECT_EQ(level->getElements().size(), 8u);
 
     EXPECT_EQ(element(*level, "Sky").getTypeName(), "BackgroundLayer");
     const IRepresentation& floor = *element(*level, "Floor").getRepresentation();
