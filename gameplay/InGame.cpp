@@ -17,6 +17,7 @@
 
 #include "app/GuiInput.h"
 #include "app/SoundManager.h"
+#include "elements/Enemy.h"
 #include "elements/Pickup.h"
 #include "gameplay/BWCollisionListener.h"
 #include "gameplay/GamePhysics.h"
@@ -273,8 +274,11 @@ void InGame::connectLevel(Player& player) {
     player.connectTimePaused(boost::bind(&InGame::onTimePaused, this, _1, _2));
     player.connectCollidedWithExit(boost::bind(&InGame::onExitReached, this, _1, _2));
     player.connectCollidedWithPickup(boost::bind(&InGame::onPickupCollected, this, _1, _2));
-    // Message signs pause the game while their window is open.
     for (const auto& entry : mLevel->getElements()) {
+        // A dead enemy leaves the level on the next frame.
+        if (auto enemy = boost::dynamic_pointer_cast<Enemy>(entry.second))
+            enemy->connectDied(boost::bind(&InGame::scheduleRemoval, this, _1));
+        // Message signs pause the game while their window is open.
         if (auto popup =
                 boost::dynamic_pointer_cast<PopupController>(entry.second->getController())) {
             popup->connectOpened(boost::bind(&InGame::onPopupShown, this, _1));

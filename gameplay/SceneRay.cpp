@@ -8,7 +8,16 @@
 #include "model/LevelElement.h"
 #include "model/PopupController.h"
 
+namespace {
+unsigned long raysCast = 0;
+}  // namespace
+
+unsigned long sceneRaysCast() {
+    return raysCast;
+}
+
 std::vector<SceneRayHit> castSceneRay(Ogre::SceneManager& sceneManager, const Ogre::Ray& ray) {
+    ++raysCast;
     // The query tests the objects' world bounds, which the engine otherwise
     // refreshes only when it renders: bodies moved since (by the physics step
     // or by code) would be found where they were.

@@ -23,5 +23,8 @@ struct SceneRayHit {
 // before returning.
 std::vector<SceneRayHit> castSceneRay(Ogre::SceneManager& sceneManager, const Ogre::Ray& ray);
 
+// How many rays castSceneRay has cast in this process (for the benches).
+unsigned long sceneRaysCast();
+
 // Whether the element's controller is a popup's (popups are never solid).
 bool hasPopupController(const LevelElement& element);

@@ -63,10 +63,10 @@ DecodedSound decodeSound(const std::string& name) {
 
 const std::vector<std::string>& effectNames() {
     static const std::vector<std::string> names = {
-        "jump.wav",       "death.wav",       "damage.wav",       "game_over.wav",
-        "pass_level.wav", "enemy_shoot.wav", "laser_switch.wav", "laser_on.wav",
-        "laser_off.wav",  "pickup_jump.wav", "pickup_speed.wav", "pickup_timestop.wav",
-        "vorrakin.wav",   "laser_damage.wav"};
+        "jump.wav",       "death.wav",        "damage.wav",        "game_over.wav",
+        "pass_level.wav", "enemy_shoot.wav",  "laser_switch.wav",  "laser_on.wav",
+        "laser_off.wav",  "pickup_jump.wav",  "pickup_speed.wav",  "pickup_timestop.wav",
+        "vorrakin.wav",   "laser_damage.wav", "enemy_damaged.wav", "enemy_attack.wav"};
     return names;
 }
 

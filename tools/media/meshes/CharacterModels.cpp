@@ -1,5 +1,5 @@
 // Tessarin, the player (faces -Z, feet at the origin, about 120 units tall),
-// and the patrolling robot (faces +X, centred, about 72 units tall). Both are
+// and the patrolling robot (faces +X, centred, about 58 units tall). Both are
 // rigid parts on skeletons, in the low-poly look of the whole game.
 #include <cmath>
 #include <functional>
@@ -184,8 +184,15 @@ void writePlayer(const std::string& dir) {
     mb.write(dir, "tessarin.mesh", sk.skeleton());
 }
 
+// The robot is modelled 72 units tall and built at this share of it: at the
+// game's scale of 0.19 it stands 10.9 units, a little shorter than the
+// player's 12, so that a ranged robot's sight line (0.4 of its height above
+// its centre, 9.8 units above the floor) meets a player on the same floor at
+// the chest instead of passing over the head.
+const float kRobotBuild = 0.8f;
+
 void writeRobot(const std::string& dir) {
-    SkeletonBuilder sk("robot.skeleton");
+    SkeletonBuilder sk("robot.skeleton", kRobotBuild);
     const int root = sk.bone("Root", -1, {0, 0, 0});
     const int body = sk.bone("Body", root, {0, -8, 0});
     const int head = sk.bone("Head", body, {0, 16, 0});
@@ -199,6 +206,7 @@ void writeRobot(const std::string& dir) {
 
     MeshBuilder mb;
     mb.setMaterial(kAtlasMaterial);
+    mb.setOverallScale(kRobotBuild);
     auto use = [&](int bone, Swatch s) {
         mb.setBone(bone);
         mb.setUv(cell(s));

@@ -18,7 +18,7 @@ using Ogre::Vector3;
 Ogre::uint32 MeshBuilder::vertex(const Vector3& p, const Vector3& n, float u, float v) {
     Part& target = part();
     Vertex vert;
-    vert.position = mTransform * p;
+    vert.position = (mTransform * p) * mOverallScale;
     const Ogre::Matrix3 linear = mTransform.linear();
     vert.normal = (linear.Inverse().Transpose() * n).normalisedCopy();
     vert.uv = Vector2(u, v);

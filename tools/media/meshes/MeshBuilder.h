@@ -42,6 +42,9 @@ public:
     void setUv(const UvRect& uv) { mUv = uv; }
     void setTransform(const Ogre::Matrix4& transform) { mTransform = transform; }
     void resetTransform() { mTransform = Ogre::Matrix4::IDENTITY; }
+    // Scales the whole model about its origin, on top of every transform, so
+    // that a model can be resized without touching its measurements.
+    void setOverallScale(float scale) { mOverallScale = scale; }
 
     // An axis-aligned box; every face shows the whole UV cell.
     void box(const Ogre::Vector3& centre, const Ogre::Vector3& size);
@@ -99,6 +102,7 @@ private:
     int mBone = -1;
     UvRect mUv;
     Ogre::Matrix4 mTransform = Ogre::Matrix4::IDENTITY;
+    float mOverallScale = 1;
 };
 
 }  // namespace bwmedia

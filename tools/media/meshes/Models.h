@@ -11,6 +11,7 @@ inline const char* const kAtlasMaterial = "Brindlewick/Atlas";
 
 void writePlayer(const std::string& dir);         // tessarin.mesh
 void writeRobot(const std::string& dir);          // robot.mesh
+void writeProjectiles(const std::string& dir);    // enemy_bolt.mesh
 void writeLever(const std::string& dir);          // lever.mesh
 void writeLaserParts(const std::string& dir);     // beam, emitter, base, receiver
 void writeMirror(const std::string& dir);         // mirror.mesh

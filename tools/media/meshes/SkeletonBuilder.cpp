@@ -10,11 +10,13 @@
 
 namespace bwmedia {
 
-SkeletonBuilder::SkeletonBuilder(const std::string& name) : mName(name) {
+SkeletonBuilder::SkeletonBuilder(const std::string& name, float scale)
+    : mName(name), mScale(scale) {
     mSkeleton = Ogre::SkeletonManager::getSingleton().create(name, "General", true);
 }
 
-int SkeletonBuilder::bone(const std::string& name, int parent, const Ogre::Vector3& position) {
+int SkeletonBuilder::bone(const std::string& name, int parent, const Ogre::Vector3& unscaled) {
+    const Ogre::Vector3 position = unscaled * mScale;
     const auto handle = static_cast<unsigned short>(mPositions.size());
     Ogre::Bone* b = mSkeleton->createBone(name, handle);
     if (parent >= 0) {
@@ -43,7 +45,7 @@ void SkeletonBuilder::keys(int bone, const Ogre::Vector3& axis, const std::vecto
     for (const BoneKey& k : keys) {
         Ogre::TransformKeyFrame* frame = track->createNodeKeyFrame(k.time);
         frame->setRotation(Ogre::Quaternion(Ogre::Degree(k.degrees), axis));
-        frame->setTranslate(k.offset);
+        frame->setTranslate(k.offset * mScale);
     }
 }
 

@@ -20,7 +20,9 @@ struct BoneKey {
 
 class SkeletonBuilder {
 public:
-    explicit SkeletonBuilder(const std::string& name);
+    // scale: bone positions and key offsets are multiplied by it (for a
+    // model resized with MeshBuilder::setOverallScale).
+    explicit SkeletonBuilder(const std::string& name, float scale = 1);
 
     // A bone at an absolute mesh-space position; parent -1 makes the root.
     int bone(const std::string& name, int parent, const Ogre::Vector3& position);
@@ -36,6 +38,7 @@ public:
 
 private:
     std::string mName;
+    float mScale;
     Ogre::SkeletonPtr mSkeleton;
     std::vector<Ogre::Vector3> mPositions;
     Ogre::Animation* mAnimation = nullptr;

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         const std::string dir = out.string();
         bwmedia::writePlayer(dir);
         bwmedia::writeRobot(dir);
+        bwmedia::writeProjectiles(dir);
         bwmedia::writeLever(dir);
         bwmedia::writeLaserParts(dir);
         bwmedia::writeMirror(dir);

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
         save(paintBeam(palette::kRedGlow), "laser_col_red.png");
         save(paintBeam(palette::kGreenGlow), "laser_col_green.png");
         save(paintBeam(palette::kBlueGlow), "laser_col_blue.png");
+        save(paintBeam(palette::kAmberGlow), "bolt_amber.png");
         save(paintMirrorEnvironment(), "mirror_env.png");
         save(paintSkyBackground(), "bg_sky.png");
         save(paintHillsBackground(), "bg_hills.png");

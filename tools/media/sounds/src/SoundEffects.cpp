@@ -146,6 +146,45 @@ AudioBuffer enemyShoot() {
     return out;
 }
 
+// A hollow metal clang with a rattle: a robot takes a hit and keeps going.
+AudioBuffer enemyDamaged() {
+    auto out = effectBuffer(0.4);
+    // Inharmonic partials of a struck steel shell.
+    const double partials[][3] = {{420, 0.14, 0.45}, {1130, 0.09, 0.3}, {1790, 0.06, 0.22}};
+    for (const auto& p : partials) {
+        const double f = p[0];
+        place(out,
+              sweep(
+                  0.38, Waveform::Sine, [f](double) { return f; }, strike(0.001, p[1])),
+              0, static_cast<float>(p[2]));
+    }
+    place(out, sweep(0.3, Waveform::Square, glide(260, 90, 0.25), strike(0.002, 0.05)), 0, 0.3f);
+    place(out,
+          sweep(
+              0.06, Waveform::Noise, [](double) { return 6000.0; }, strike(0.0005, 0.015)),
+          0, 0.5f);
+    return out;
+}
+
+// A crackling electric zap: a robot's touch shocks the player.
+AudioBuffer enemyAttack() {
+    auto out = effectBuffer(0.3);
+    place(out, sweep(0.3, Waveform::Saw, glide(90, 60, 0.28), strike(0.003, 0.12)), 0, 0.5f);
+    place(out, sweep(0.3, Waveform::Square, glide(2400, 700, 0.26), strike(0.002, 0.06)), 0, 0.18f);
+    Random noise(31);
+    Filter band(FilterMode::BandPass, 2.0f);
+    std::vector<float> crackle(static_cast<std::size_t>(0.26 * kSampleRate));
+    for (std::size_t i = 0; i < crackle.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        // Bursts forty times a second, dying away.
+        const double burst = 0.5 + 0.5 * std::sin(2.0 * M_PI * 40.0 * t);
+        crackle[i] =
+            band.process(noise.bipolar(), 3500.0) * static_cast<float>(burst * std::exp(-t / 0.08));
+    }
+    place(out, crackle, 0.005, 0.8f);
+    return out;
+}
+
 // A mechanical click-clunk: a lever or receiver throws its switch.
 AudioBuffer laserSwitch() {
     auto out = effectBuffer(0.22);
@@ -313,10 +352,10 @@ double note(const char* name) {
 }  // namespace
 
 std::vector<std::string> soundEffectNames() {
-    return {"jump.wav",       "death.wav",       "damage.wav",       "game_over.wav",
-            "pass_level.wav", "enemy_shoot.wav", "laser_switch.wav", "laser_on.wav",
-            "laser_off.wav",  "pickup_jump.wav", "pickup_speed.wav", "pickup_timestop.wav",
-            "vorrakin.wav",   "laser_damage.wav"};
+    return {"jump.wav",       "death.wav",        "damage.wav",        "game_over.wav",
+            "pass_level.wav", "enemy_shoot.wav",  "laser_switch.wav",  "laser_on.wav",
+            "laser_off.wav",  "pickup_jump.wav",  "pickup_speed.wav",  "pickup_timestop.wav",
+            "vorrakin.wav",   "laser_damage.wav", "enemy_damaged.wav", "enemy_attack.wav"};
 }
 
 AudioBuffer renderSoundEffect(const std::string& fileName) {
@@ -335,6 +374,8 @@ AudioBuffer renderSoundEffect(const std::string& fileName) {
         {"pickup_timestop.wav", pickupTimestop},
         {"vorrakin.wav", battleCry},
         {"laser_damage.wav", laserDamage},
+        {"enemy_damaged.wav", enemyDamaged},
+        {"enemy_attack.wav", enemyAttack},
     };
     const auto found = kRecipes.find(fileName);
     if (found == kRecipes.end()) throw std::runtime_error("no recipe for sound '" + fileName + "'");
