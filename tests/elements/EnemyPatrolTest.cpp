@@ -109,7 +109,9 @@ TEST_F(EnemyPatrolTest, WalksItsRoundBackAndForth) {
         const Ogre::Vector3 facing =
             enemy.getRepresentation()->getOrientation() * Ogre::Vector3::UNIT_X;
         EXPECT_NEAR(0, facing.y, 1e-4);
-        if (controller.getPatrol().getTurnRot() == 0) EXPECT_NEAR(right ? 1 : -1, facing.x, 1e-4);
+        if (controller.getPatrol().getTurnRot() == 0) {
+            EXPECT_NEAR(right ? 1 : -1, facing.x, 1e-4);
+        }
     }
     EXPECT_GE(turns, 3);
     // One update's walk of slack past each end of the round.

@@ -22,6 +22,7 @@ namespace {
 // The meshes the game's elements and editor ask for.
 const char* const kGameMeshes[] = {"tessarin.mesh",
                                    "robot.mesh",
+                                   "enemy_bolt.mesh",
                                    "lever.mesh",
                                    "laser_beam.mesh",
                                    "laser_emitter.mesh",
@@ -210,9 +211,10 @@ TEST_F(MeshMediaTest, RobotIsCentredFacesPlusXAndWalksInALoop) {
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_LT(std::abs(centreOf(b)[axis]), 0.05f * sizeOf(b)[axis]) << "axis " << axis;
     }
-    // At scale 0.19 a little taller than the player.
+    // At scale 0.19 a little shorter than the player (12 units), so that a
+    // ranged robot's sight line meets the player.
     EXPECT_GT(sizeOf(b).y * 0.19f, 10.0f);
-    EXPECT_LT(sizeOf(b).y * 0.19f, 18.0f);
+    EXPECT_LT(sizeOf(b).y * 0.19f, 12.0f);
     // The feet point ahead along +X.
     Ogre::Vector3 sum = Ogre::Vector3::ZERO;
     int count = 0;
