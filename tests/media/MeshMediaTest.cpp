@@ -219,13 +219,13 @@ TEST_F(MeshMediaTest, RobotIsCentredFacesPlusXAndWalksInALoop) {
     Ogre::Vector3 sum = Ogre::Vector3::ZERO;
     int count = 0;
     for (const MeshVertex& v : meshVertices(mesh)) {
-        if (v.position.y < b.getMinimum().y + 4.5f) {
+        if (v.position.y < b.getMinimum().y + sizeOf(b).y / 16) {  // the feet
             sum += v.position;
             ++count;
         }
     }
     ASSERT_GT(count, 0);
-    EXPECT_GT(sum.x / count, 1.0f);
+    EXPECT_GT(sum.x / count, 0.02f * sizeOf(b).x);
     ASSERT_TRUE(mesh->hasSkeleton());
     ASSERT_TRUE(mesh->getSkeleton()->hasAnimation("Walk"));
     expectSeamlessLoop(mesh->getSkeleton(), "Walk");
