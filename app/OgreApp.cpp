@@ -14,8 +14,8 @@
 
 #include "app/OgreListener.h"
 #include "app/SoundManager.h"
-#include "platform/FatalErrorBox.h"
 #include "platform/UserDataFolder.h"
+#include "platform/XDisplayConnection.h"
 
 // The engine's three-argument exception constructor leaves its type name and
 // file unset, and its full description then reads wild pointers; always give
@@ -133,8 +133,11 @@ void OgreApp::startRenderLoop() {
 
 void OgreApp::createRoot() {
     // Without a display the engine's GL plug-in fails in a way that cannot
-    // even be reported safely afterwards: say so before starting it.
-    if (!canOpenXDisplay()) {
+    // even be reported safely afterwards (the exception's text and type live
+    // in the plug-in, which is unloaded by then): say so before starting it,
+    // and hold the display until the plug-in has its own connection.
+    const XDisplayConnection display;
+    if (!display.isOpen()) {
         throw std::runtime_error(
             "Brindlewick needs an X display to open its window, but none could be opened "
             "(DISPLAY is '" +

@@ -32,8 +32,7 @@ void writeAll(int fd, const std::string& data, const std::string& path) {
 
 }  // namespace
 
-void writeFileAtomically(const std::string& path,
-                         const std::function<void(std::ostream&)>& write) {
+void writeFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write) {
     // Build the whole content first: a failing serializer then never touches
     // the disk at all.
     std::ostringstream content;

@@ -171,15 +171,6 @@ private:
 
 }  // namespace
 
-bool canOpenXDisplay() {
-    const char* name = std::getenv("DISPLAY");
-    if (!name || name[0] == '\0') return false;
-    Display* display = XOpenDisplay(name);
-    if (!display) return false;
-    XCloseDisplay(display);
-    return true;
-}
-
 void showFatalErrorBox(const std::string& caption, const std::string& text) {
     std::cerr << caption << "\n" << text << std::endl;
 

@@ -6,7 +6,3 @@
 #include <string>
 
 void showFatalErrorBox(const std::string& caption, const std::string& text);
-
-// Whether $DISPLAY names an X display that accepts a connection. The engine
-// must not be started without one.
-bool canOpenXDisplay();

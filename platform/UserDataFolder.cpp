@@ -28,13 +28,21 @@ std::string xdgDataHome() {
 
 }  // namespace
 
-std::string getUserDataFolder() { return xdgDataHome() + "/Moorfield Games/Brindlewick/1.0/"; }
+std::string getUserDataFolder() {
+    return xdgDataHome() + "/Moorfield Games/Brindlewick/1.0/";
+}
 
-std::string getSavesFolder() { return getUserDataFolder() + "/Saves/"; }
+std::string getSavesFolder() {
+    return getUserDataFolder() + "/Saves/";
+}
 
-std::string getLevelsFolder() { return getUserDataFolder() + "/Levels/"; }
+std::string getLevelsFolder() {
+    return getUserDataFolder() + "/Levels/";
+}
 
-std::string getElementsFolder() { return getUserDataFolder() + "/Elements/"; }
+std::string getElementsFolder() {
+    return getUserDataFolder() + "/Elements/";
+}
 
 void createUserDataFolders() {
     for (const std::string& folder :
@@ -42,8 +50,8 @@ void createUserDataFolders() {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error || !std::filesystem::is_directory(folder)) {
-            throw std::runtime_error("Could not create the folder '" + folder + "': " +
-                                     (error ? error.message() : "not a folder"));
+            throw std::runtime_error("Could not create the folder '" + folder +
+                                     "': " + (error ? error.message() : "not a folder"));
         }
     }
 }
