@@ -4,9 +4,13 @@
 BW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BW_BUILD="${BW_BUILD:-$BW_ROOT/build}"
 
+# All that a bare Debian 12 (debootstrap --variant=minbase) needs to
+# configure, build, make the media and run every test. The engine's packages
+# pull in neither python3 (the end-to-end tests; CMake looks for it) nor
+# libx11-dev (the build links X11 itself).
 BW_PACKAGES=(
-  cmake g++ make pkg-config ccache
-  libogre-1.12-dev ogre-1.12-tools
+  cmake g++ make pkg-config ccache python3
+  libogre-1.12-dev ogre-1.12-tools libx11-dev
   libcegui-mk2-dev libcegui-mk2-data fonts-cegui
   libois-dev libode-dev libopenal-dev libsndfile1-dev
   libboost-serialization-dev libboost-filesystem-dev libboost-system-dev libboost-dev
@@ -39,4 +43,37 @@ bw_build() {
   jobs="$(nproc 2>/dev/null || echo 2)"
   cmake -S "$BW_ROOT" -B "$BW_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$BW_BUILD" -j "$jobs"
+}
+
+# Starts a private Xvfb on a free display for the tests that need a screen,
+# exports DISPLAY and sets BW_XVFB_PID. The server's output goes to the log
+# file given. When the display does not come up (Xvfb missing, failing, or
+# silent for BW_XVFB_WAIT seconds) it says so once, naming the log, and
+# returns 1 with no server left running. -noreset: without it the server
+# resets whenever its last client leaves, and a client connecting just then
+# (the game opens its window right after checking the display) is refused.
+bw_start_xvfb() {
+  local log=$1
+  local display=99
+  while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
+    display=$((display + 1))
+  done
+  Xvfb ":${display}" -screen 0 1280x1024x24 +extension GLX -nolisten tcp -noreset >"$log" 2>&1 &
+  BW_XVFB_PID=$!
+  local tenths=$(( ${BW_XVFB_WAIT:-10} * 10 ))
+  local waited=0
+  while [ ! -e "/tmp/.X11-unix/X${display}" ] && [ "$waited" -lt "$tenths" ]; do
+    kill -0 "$BW_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if [ ! -e "/tmp/.X11-unix/X${display}" ] || ! kill -0 "$BW_XVFB_PID" 2>/dev/null; then
+    kill "$BW_XVFB_PID" 2>/dev/null || true
+    wait "$BW_XVFB_PID" 2>/dev/null || true
+    BW_XVFB_PID=""
+    echo "The test display did not start (Xvfb :${display}); no tests were run. See $log:" >&2
+    tail -n 5 "$log" 2>/dev/null | sed 's/^/  /' >&2
+    return 1
+  fi
+  export DISPLAY=":${display}"
 }
