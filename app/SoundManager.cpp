@@ -374,23 +374,21 @@ void SoundManager::StopAllSounds() {
 }
 
 void SoundManager::Update(Ogre::SceneNode* listenerNode, float timeSinceLastFrame) {
-    assert(listenerNode);
     if (!system) return;
     const float dt = timeSinceLastFrame;
-    const Ogre::Vector3 listenerPosition = listenerNode->_getDerivedPosition();
-    const Ogre::Vector3 listenerVelocity =
-        dt > 0.0f ? (listenerPosition - lastListenerPosition) / dt : Ogre::Vector3::ZERO;
-    const Ogre::Quaternion orientation = listenerNode->_getDerivedOrientation();
-    const Ogre::Vector3 forward = orientation.zAxis().normalisedCopy();
-    const Ogre::Vector3 up = orientation.yAxis().normalisedCopy();
-
-    const SoundVector position = toSound(listenerPosition);
-    const SoundVector velocity = toSound(listenerVelocity);
-    const SoundVector soundForward = toSound(forward);
-    const SoundVector soundUp = toSound(up);
-    system->set3DListenerAttributes(&position, &velocity, &soundForward, &soundUp);
+    if (listenerNode) {
+        const Ogre::Vector3 listenerPosition = listenerNode->_getDerivedPosition();
+        const Ogre::Vector3 listenerVelocity =
+            dt > 0.0f ? (listenerPosition - lastListenerPosition) / dt : Ogre::Vector3::ZERO;
+        const Ogre::Quaternion orientation = listenerNode->_getDerivedOrientation();
+        const SoundVector position = toSound(listenerPosition);
+        const SoundVector velocity = toSound(listenerVelocity);
+        const SoundVector forward = toSound(orientation.zAxis().normalisedCopy());
+        const SoundVector up = toSound(orientation.yAxis().normalisedCopy());
+        system->set3DListenerAttributes(&position, &velocity, &forward, &up);
+        lastListenerPosition = listenerPosition;
+    }
     system->update();
-    lastListenerPosition = listenerPosition;
 
     for (int i = 0; i < MAX_SOUND_CHANNELS; ++i) {
         ChannelEntry& entry = channels[i];

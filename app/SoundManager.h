@@ -65,7 +65,9 @@ public:
     // Stops the channel in the caller's variable and sets it to -1.
     void StopSound(int* channelIndex);
     void StopAllSounds();
-    // Once per frame: listener on listenerNode, channels follow their nodes.
+    // Once per frame: listener on listenerNode, channels follow their nodes,
+    // streams are refilled. With no listener node (no camera node yet, on
+    // the first menus) the listener stays where it was.
     void Update(Ogre::SceneNode* listenerNode, float timeSinceLastFrame);
 
     // The slot holding that name with that type, or 0.

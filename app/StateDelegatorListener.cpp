@@ -1,8 +1,11 @@
 #include "app/StateDelegatorListener.h"
 
+#include <OgreCamera.h>
+
 #include <algorithm>
 
 #include "app/FirstState.h"
+#include "app/SoundManager.h"
 
 StateDelegatorListener::StateDelegatorListener(OIS::Keyboard* keyboard, OIS::Mouse* mouse,
                                                OIS::JoyStick* joystick, Ogre::Camera* camera,
@@ -50,6 +53,7 @@ bool StateDelegatorListener::frameStarted(const Ogre::FrameEvent& evt) {
         removeAndDelete(currentState);
         currentState = stateStack.empty() ? nullptr : stateStack.back();
     }
+    updateSound(evt);
 
     // Buffered input arrives during these calls and goes to currentState.
     if (keyboard) keyboard->capture();
@@ -57,6 +61,14 @@ bool StateDelegatorListener::frameStarted(const Ogre::FrameEvent& evt) {
     if (joystick) joystick->capture();
 
     return !stateStack.empty();
+}
+
+void StateDelegatorListener::updateSound(const Ogre::FrameEvent& evt) {
+    if (!context.soundManager) return;
+    // The listener is where the camera is: on the in-game state's camera
+    // node while a level runs (also under the screens it opens).
+    Ogre::SceneNode* listener = context.camera ? context.camera->getParentSceneNode() : nullptr;
+    context.soundManager->Update(listener, evt.timeSinceLastFrame);
 }
 
 bool StateDelegatorListener::frameEnded(const Ogre::FrameEvent& evt) {

@@ -1,7 +1,7 @@
 // The one frame listener and input callback of the game. It owns the stack of
 // states, forwards every frame and input event to the current state, deletes
-// a state as soon as it reports that it is finished, and ends the engine's
-// loop when no state is left.
+// a state as soon as it reports that it is finished, ends the engine's loop
+// when no state is left, and updates the sound manager once per frame.
 #pragma once
 
 #include <functional>
@@ -45,6 +45,10 @@ private:
     StateDelegatorListener(const StateDelegatorListener&) = delete;
     StateDelegatorListener& operator=(const StateDelegatorListener&) = delete;
 
+    // Keeps sound going whatever state is on top: once per frame, here and
+    // nowhere else, streams are refilled and the listener and the channels
+    // follow their nodes.
+    void updateSound(const Ogre::FrameEvent& evt);
     // Takes the state off the stack (the first match from the bottom; it need
     // not be the top) and deletes it.
     void removeAndDelete(OgreListener* state);

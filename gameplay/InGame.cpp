@@ -324,7 +324,7 @@ Player* InGame::getPlayer() const {
 // ---------------------------------------------------------------------------
 // Frames
 
-bool InGame::frameStarted(const Ogre::FrameEvent& evt) {
+bool InGame::frameStarted(const Ogre::FrameEvent&) {
     if (mLeaving) return mRunning;
     if (CEGUI::GUIContext* gui = guiContext()) {
         if (mSheet) {
@@ -336,7 +336,8 @@ bool InGame::frameStarted(const Ogre::FrameEvent& evt) {
         if (CEGUI::ImageManager::getSingleton().isDefined("TaharezLook/MouseArrow"))
             gui->getMouseCursor().setDefaultImage("TaharezLook/MouseArrow");
     }
-    if (mContext.soundManager) mContext.soundManager->Update(mCameraNode, evt.timeSinceLastFrame);
+    // The sound manager is updated by the state delegator, with the camera's
+    // node (mCameraNode) as the listener.
     return mRunning;
 }
 

@@ -13,7 +13,7 @@ const int kSilentSampleRate = 11025;
 // Longest stretch the silent device catches up in one update (a longer
 // stall just loses the time, as a real device would skip).
 const double kSilentMaxCatchUpSeconds = 0.5;
-// Streams are fed at least this often while rendering.
+// The silent device feeds streams at least this often while it catches up.
 const int kRenderSliceFrames = 1024;
 }  // namespace
 
@@ -304,13 +304,10 @@ SoundResult SoundSystem::renderSamples(float* out, int frameCount) {
     if (mOutput != SoundOutput::Loopback || !out || frameCount < 0) {
         return SoundResult::InvalidParam;
     }
+    // Like a sound card, the mix plays on without feeding streams: they are
+    // refilled by update() alone, so a test hears a stream run dry when the
+    // game stops calling it.
     alcMakeContextCurrent(mContext);
-    while (frameCount > 0) {
-        const int slice = std::min(frameCount, kRenderSliceFrames);
-        alcRenderSamplesSOFT(mDevice, out, slice);
-        pumpStreams();
-        out += slice * 2;
-        frameCount -= slice;
-    }
+    alcRenderSamplesSOFT(mDevice, out, frameCount);
     return SoundResult::Ok;
 }

@@ -67,7 +67,8 @@ public:
     // time that passed.
     SoundResult update();
     // Loopback output only: mixes frameCount frames of interleaved stereo
-    // float into out (streams are fed along the way).
+    // float into out. As on a sound card, streams are not fed meanwhile:
+    // only update() refills them.
     SoundResult renderSamples(float* out, int frameCount);
 
 private:
