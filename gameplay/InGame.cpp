@@ -234,7 +234,6 @@ void InGame::loadLevel() {
     look.setOrientation(Ogre::Vector3::NEGATIVE_UNIT_Z.getRotationTo(Ogre::Vector3::UNIT_X));
     player->fireOrientationChanged();
     look.setAffectedByGravity(true);
-    if (look.hasAnimation("Walk")) look.getAnimation("Walk").setLooping(true);
     player->connectHurtByEnemy(boost::bind(&InGame::onPlayerAttacked, this, boost::placeholders::_1,
                                            boost::placeholders::_2, boost::placeholders::_3));
     player->connectDamaged(boost::bind(&InGame::onPlayerDamaged, this, boost::placeholders::_1,
@@ -253,6 +252,8 @@ void InGame::loadLevel() {
     player->setBuilt(true);
     IRepresentation& built = *player->getRepresentation();
     built.setHitboxOffset(Ogre::Vector3(0, built.getSize().y * 0.5f, 0));
+    // Only the built player has the mesh's animations.
+    if (built.hasAnimation("Walk")) built.getAnimation("Walk").setLooping(true);
     mLevel->addElement(player);
     mPlayerController = boost::dynamic_pointer_cast<PlayerController>(player->getController());
 

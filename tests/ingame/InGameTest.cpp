@@ -98,6 +98,18 @@ TEST_F(InGameTest, TheLastStartInNameOrderWins) {
     EXPECT_NEAR(playerPosition().x, 77, 1e-3);
 }
 
+TEST_F(InGameTest, TheBuiltPlayersWalkCycleLoops) {
+    saveLevel(*makeFlatLevel("Walk.level"));
+    InGame& inGame = startGame("Walk.level");
+    for (int load = 0; load < 2; ++load) {
+        const IRepresentation& look = *inGame.getPlayer()->getRepresentation();
+        ASSERT_TRUE(look.isBuilt());
+        ASSERT_TRUE(look.hasAnimation("Walk"));
+        EXPECT_TRUE(look.getAnimation("Walk").isLooping());
+        inGame.loadLevel();  // as Retry does
+    }
+}
+
 TEST_F(InGameTest, ALevelThatCannotBeReadIsReportedAndLeavesNothingBehind) {
     EXPECT_THROW(startGame("Missing.level"), std::exception);
     // The camera node and the sun were taken away again: a new game starts.
