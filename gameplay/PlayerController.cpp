@@ -128,8 +128,9 @@ void PlayerController::changeState(const boost::shared_ptr<IPlayerState>& state)
 }
 
 void PlayerController::update(float t) {
-    LevelElementController::update(t);
+    // Read from a file and not yet bound: there is nothing to move.
     if (!mPlayer) return;
+    LevelElementController::update(t);
 
     if (mEnemyInvincibilityTime > 0) {
         mEnemyInvincibilityTime = std::max(0.0f, mEnemyInvincibilityTime - t);

@@ -114,4 +114,24 @@ TEST(PlayerTest, StoredWithItsControllerFieldsInlineAndReadBackWorking) {
     EXPECT_EQ(3, back.getPlayerController()->getMaxRotations());
 }
 
+TEST(PlayerTest, AControllerReadWithoutItsPlayerDoesNothingUntilBound) {
+    boost::shared_ptr<Player> player = boost::make_shared<Player>();
+    player->getPlayerController()->setProperty("MaxRotations", "3");
+    const std::string path = std::string(BW_BINARY_DIR) + "/test-player.controller";
+    saveToFile(path, "Controller", player->getController());
+    ControllerPtr loaded;
+    loadFromFile(path, "Controller", loaded);
+    std::remove(path.c_str());
+    PlayerController* controller = dynamic_cast<PlayerController*>(loaded.get());
+    ASSERT_NE(nullptr, controller);
+    ASSERT_FALSE(controller->isBound());
+    controller->update(0.5f);  // no player to move, and no crash
+    EXPECT_EQ("", controller->getStateName());
+
+    boost::shared_ptr<Player> other = boost::make_shared<Player>();
+    controller->bind(*other);
+    EXPECT_EQ("idle", controller->getStateName());
+    EXPECT_EQ(3, controller->getMaxRotations());
+}
+
 }  // namespace
