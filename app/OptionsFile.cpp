@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "model/ArchiveFile.h"
 #include "platform/AtomicFile.h"
 
 namespace {
@@ -55,6 +56,10 @@ OptionsLoadResult loadOptionsFile(const std::string& path, GameOptions& options)
         if (!file) throw std::runtime_error("the file cannot be opened");
         std::ostringstream content;
         content << file.rdbuf();
+        // The checks every game file gets before the archive library reads
+        // it (item counts it could not hold, bookkeeping it would trip over).
+        const std::string fault = archivefile::findTextFault(content.str());
+        if (!fault.empty()) throw std::runtime_error(fault);
         std::istringstream in(content.str());
         readGameOptions(in, options);
         return result;

@@ -56,7 +56,7 @@ std::string findTextFault(const std::string& text) {
         if (p == digits) return "an item count is not a number";
         if (tooLarge) return "an item count is larger than the file could hold";
     }
-    return "";
+    return findBookkeepingFault(text);
 }
 
 std::string readCheckedText(const std::string& path) {

@@ -35,12 +35,17 @@ namespace archivefile {
 const std::size_t maxFileSize = 64u * 1024u * 1024u;
 
 // Reads the whole file and refuses, with a reason naming it, a file that is
-// too large, cut short before its closing root tag, or carries an item count
-// that the file could not possibly hold.
+// too large, cut short before its closing root tag, carries an item count
+// that the file could not possibly hold, or bookkeeping the reader would
+// trip over.
 std::string readCheckedText(const std::string& path);
 // The checks of readCheckedText on text already in memory; returns "" when
 // the text passes, otherwise the reason.
 std::string findTextFault(const std::string& text);
+// The archive library's own bookkeeping (class ids, class names, tracking
+// levels, object ids) must be what this game's reader expects of its classes:
+// "" when it is, otherwise the reason. Part of findTextFault.
+std::string findBookkeepingFault(const std::string& text);
 // The single top-level item must be the one asked for ("" when it is,
 // otherwise the reason): a saved game is not read as a level.
 std::string findTopItemFault(const std::string& text, const std::string& rootName);

@@ -2,7 +2,9 @@
 // and never crashes the game or eats its memory.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <regex>
 
 #include "ModelTestSupport.h"
 #include "model/ArchiveFile.h"
@@ -69,6 +71,58 @@ protected:
     std::string good;
 };
 
+// Replaces every match of pattern by what make returns for it.
+template <class Make>
+std::string replaceEach(const std::string& text, const std::regex& pattern, Make make) {
+    std::string out;
+    auto last = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
+        out.append(last, (*it)[0].first);
+        out += make(*it);
+        last = (*it)[0].second;
+    }
+    out.append(last, text.cend());
+    return out;
+}
+
+// The file as a writer would make it whose interfaces and controller base
+// are classes of their own: those bases are tracked and get object ids, and
+// (classesShifted) their classes are registered ahead of the derived ones.
+std::string asOtherWriter(const std::string& text, bool tracked, bool classesShifted) {
+    std::string out = text;
+    if (tracked) {
+        const std::regex base("<(IRepresentation|IAnimation|LevelElementController)( [^>]*)?>");
+        out = replaceEach(out, base, [](const std::smatch& m) {
+            std::string attributes = m[2];
+            const std::size_t at = attributes.find("tracking_level=\"0\"");
+            if (at != std::string::npos) attributes.replace(at + 16, 1, "1");
+            return "<" + m[1].str() + attributes + " object_id=\"new\">";
+        });
+        // Object ids in order again, references following their objects.
+        std::map<std::string, std::string> renamed;
+        int next = 0;
+        out = replaceEach(out, std::regex("(object_id|object_id_reference)=\"([_a-z0-9]+)\""),
+                          [&](const std::smatch& m) {
+                              if (m[1] == "object_id_reference")
+                                  return "object_id_reference=\"" + renamed[m[2]] + "\"";
+                              const std::string id = "_" + std::to_string(next++);
+                              if (m[2] != "new") renamed[m[2]] = id;
+                              return "object_id=\"" + id + "\"";
+                          });
+    }
+    if (classesShifted) {
+        // Each interface's class id comes just before its derived class's.
+        const std::map<std::string, std::string> swapped = {
+            {"6", "7"}, {"7", "6"}, {"14", "15"}, {"15", "14"}, {"17", "18"}, {"18", "17"}};
+        out = replaceEach(
+            out, std::regex("(class_id(_reference)?)=\"([0-9]+)\""), [&](const std::smatch& m) {
+                const auto s = swapped.find(m[3]);
+                return m[1].str() + "=\"" + (s == swapped.end() ? m[3].str() : s->second) + "\"";
+            });
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST_F(MalformedFiles, TheUndamagedFileLoads) {
@@ -134,6 +188,124 @@ TEST_F(MalformedFiles, BrokenValues) {
     expectRefused(replaced(good, "<AffectedByGravity>0", "<AffectedByGravity>7"));
     expectRefused(replaced(good, "object_id_reference=\"_", "object_id_reference=\"_9"));
     expectRefused(replaced(good, "signature=\"serialization::archive\"", "signature=\"other\""));
+}
+
+TEST_F(MalformedFiles, BookkeepingOfAnotherWriter) {
+    // The layout these cases rely on.
+    ASSERT_NE(std::string::npos, good.find("<IRepresentation class_id=\"7\""));
+    ASSERT_NE(std::string::npos, good.find("class_id=\"15\" tracking_level=\"0\""));
+    ASSERT_NE(std::string::npos, good.find("<LevelElementController class_id=\"18\""));
+    expectRefused(asOtherWriter(good, true, true), "class ids are out of order");
+    expectRefused(asOtherWriter(good, false, true), "class ids are out of order");
+    expectRefused(asOtherWriter(good, true, false), "tracking level");
+}
+
+TEST_F(MalformedFiles, FlippedTrackingLevels) {
+    // The level, an element, an interface, a container.
+    expectRefused(replaced(good, "tracking_level=\"1\" version=\"0\" object_id=\"_0\"",
+                           "tracking_level=\"0\" version=\"0\""));
+    expectRefused(replaced(good, "<px class_id=\"4\" tracking_level=\"1\"",
+                           "<px class_id=\"4\" tracking_level=\"0\""));
+    expectRefused(replaced(good, "<IRepresentation class_id=\"7\" tracking_level=\"0\"",
+                           "<IRepresentation class_id=\"7\" tracking_level=\"1\""),
+                  "tracking level");
+    expectRefused(replaced(good, "<Elements class_id=\"1\" tracking_level=\"0\"",
+                           "<Elements class_id=\"1\" tracking_level=\"1\""));
+    expectRefused(replaced(good, "tracking_level=\"1\"", "tracking_level=\"2\""));
+}
+
+TEST_F(MalformedFiles, DuplicateOrDanglingObjectIds) {
+    expectRefused(replaced(good, "object_id=\"_2\"", "object_id=\"_1\""), "object ids");
+    expectRefused(replaced(good, "object_id=\"_7\"", "object_id=\"_2\""), "object ids");
+    expectRefused(replaced(good, "object_id=\"_2\"", "object_id=\"_9\""), "object ids");
+    expectRefused(replaced(good, "object_id=\"_2\"", "object_id=\"2\""));
+    // A reference ahead of its object, to an object of another class, and to
+    // the base part of an element rather than the element.
+    expectRefused(replaced(good, "object_id_reference=\"_5\"", "object_id_reference=\"_9\""));
+    expectRefused(replaced(good, "object_id_reference=\"_5\"", "object_id_reference=\"_2\""),
+                  "another class");
+    expectRefused(replaced(good, "object_id_reference=\"_5\"", "object_id_reference=\"_6\""),
+                  "another class");
+    expectRefused(replaced(good, "object_id=\"_2\"", ""));
+}
+
+TEST_F(MalformedFiles, ClassIdsOutOfOrder) {
+    expectRefused(replaced(good, "class_id=\"19\" class_name=\"Exit\"",
+                           "class_id=\"25\" class_name=\"Exit\""));
+    expectRefused(replaced(replaced(good, "class_id=\"19\" class_name=\"Exit\"",
+                                    "class_id=\"20\" class_name=\"Exit\""),
+                           "class_id=\"20\" class_name=\"BackgroundLayer\"",
+                           "class_id=\"19\" class_name=\"BackgroundLayer\""));
+    expectRefused(replaced(good, "class_id=\"20\" class_name", "class_id=\"19\" class_name"),
+                  "twice");
+    expectRefused(replaced(good, "class_id_reference=\"17\"", "class_id_reference=\"30\""),
+                  "class");
+    expectRefused(replaced(good, "class_id=\"2\"", "class_id=\"x\""));
+    // Class names the reader cannot make, or has made under another id.
+    expectRefused(
+        replaced(good, "class_name=\"DefaultController\"", "class_name=\"LevelElementController\""),
+        "LevelElementController");
+    expectRefused(
+        replaced(good, "class_name=\"UnbuiltRepresentation\"", "class_name=\"IRepresentation\""));
+    expectRefused(
+        replaced(good, "class_name=\"DefaultController\"", "class_name=\"UnbuiltAnimation\""));
+}
+
+TEST_F(MalformedFiles, AClassRegisteredBeforeItsFirstAppearanceIsOurs) {
+    // The first element is an exit: the element class gets its id when the
+    // first element pointer is read, and first appears later, inside the
+    // exit, with the smaller id.
+    Level level;
+    level.setFilename("ExitFirst.level");
+    ElementPtr exit(new Exit("Next.level"));
+    exit->getRepresentation()->setName("AnExit");
+    level.addElement(exit);
+    ElementPtr block(new LevelElement());
+    block->getRepresentation()->setName("Block");
+    level.addElement(block);
+    level.save(path);
+    const std::string text = readText(path);
+    ASSERT_LT(text.find("class_name=\"Exit\""), text.find("<LevelElement class_id="));
+    std::unique_ptr<Level> back = Level::load(path);
+    EXPECT_EQ(2u, back->getElements().size());
+}
+
+TEST_F(MalformedFiles, RandomBookkeepingNeverCrashes) {
+    const std::regex number(
+        "(class_id|class_id_reference|object_id|object_id_reference|tracking_level)=\"(_?)(-?[0-9]+"
+        ")\"");
+    std::mt19937 random(31);
+    const std::string layouts[] = {good, asOtherWriter(good, true, true),
+                                   asOtherWriter(good, false, true)};
+    int refused = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::string text = layouts[round % 3];
+        for (int edit = 0, edits = 1 + static_cast<int>(random() % 3); edit < edits; ++edit) {
+            std::vector<std::smatch> found;
+            for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it)
+                found.push_back(*it);
+            const std::smatch& m = found[random() % found.size()];
+            const int change[] = {-2, -1, 1, 2, 5};
+            std::string now;
+            if (random() % 4 != 0) {
+                now = m[1].str() + "=\"" + m[2].str() +
+                      std::to_string(std::stoi(m[3]) + change[random() % 5]) + "\"";
+            }
+            text = m.prefix().str() + now + m.suffix().str();
+        }
+        writeText(path, text);
+        try {
+            std::unique_ptr<Level> level = Level::load(path);
+            for (const auto& entry : level->getElements()) {
+                entry.second->getProperties();
+                entry.second->getController()->getProperties();
+            }
+        } catch (const ArchiveFileError& e) {
+            ++refused;
+            EXPECT_NE(std::string::npos, std::string(e.what()).find(path));
+        }
+    }
+    EXPECT_GT(refused, 150);
 }
 
 TEST_F(MalformedFiles, RandomDamageNeverCrashes) {
