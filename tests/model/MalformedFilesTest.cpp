@@ -59,6 +59,23 @@ protected:
         }
     }
 
+    // Loads the text as a level file: true when it loads and what loads can
+    // be used, false when it is refused with an error naming the file.
+    bool loadsUsably(const std::string& text) {
+        writeText(path, text);
+        try {
+            std::unique_ptr<Level> level = Level::load(path);
+            for (const auto& entry : level->getElements()) {
+                entry.second->getProperties();
+                entry.second->getController()->getProperties();
+            }
+            return true;
+        } catch (const ArchiveFileError& e) {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find(path));
+            return false;
+        }
+    }
+
     static std::string replaced(std::string text, const std::string& from, const std::string& to) {
         const std::size_t at = text.find(from);
         EXPECT_NE(std::string::npos, at) << from;
@@ -293,17 +310,7 @@ TEST_F(MalformedFiles, RandomBookkeepingNeverCrashes) {
             }
             text = m.prefix().str() + now + m.suffix().str();
         }
-        writeText(path, text);
-        try {
-            std::unique_ptr<Level> level = Level::load(path);
-            for (const auto& entry : level->getElements()) {
-                entry.second->getProperties();
-                entry.second->getController()->getProperties();
-            }
-        } catch (const ArchiveFileError& e) {
-            ++refused;
-            EXPECT_NE(std::string::npos, std::string(e.what()).find(path));
-        }
+        if (!loadsUsably(text)) ++refused;
     }
     EXPECT_GT(refused, 150);
 }
@@ -332,18 +339,7 @@ TEST_F(MalformedFiles, RandomDamageNeverCrashes) {
             }
             if (text.empty()) text = "x";
         }
-        writeText(path, text);
-        try {
-            std::unique_ptr<Level> level = Level::load(path);
-            // What loads must be usable.
-            for (const auto& entry : level->getElements()) {
-                entry.second->getProperties();
-                entry.second->getController()->getProperties();
-            }
-        } catch (const ArchiveFileError& e) {
-            ++refused;
-            EXPECT_NE(std::string::npos, std::string(e.what()).find(path));
-        }
+        if (!loadsUsably(text)) ++refused;
     }
     EXPECT_GT(refused, 100);
 }
