@@ -144,7 +144,17 @@ void OgreApp::createRoot() {
             std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") + "').");
     }
     const std::string dataFolder = getUserDataFolder();
-    root = new Ogre::Root("plugins.cfg", dataFolder + "ogre.cfg", dataFolder + "Ogre.log");
+    try {
+        root = new Ogre::Root("plugins.cfg", dataFolder + "ogre.cfg", dataFolder + "Ogre.log");
+    } catch (const Ogre::Exception& e) {
+        // A plug-in that throws while the engine starts is unloaded before
+        // the exception arrives here, and with it the exception's own code
+        // (its destructor) and the texts it points to. So it is kept alive
+        // for good, and only the texts it owns are passed on.
+        new std::exception_ptr(std::current_exception());
+        throw std::runtime_error("The engine could not start: " + e.getDescription() + " (" +
+                                 e.getSource() + ")");
+    }
 }
 
 void OgreApp::defineResources() {
