@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/ArchiveFile.h"
@@ -22,25 +23,25 @@ namespace archivefile {
 
 namespace {
 
-// How the game's reader handles the class stored under an export key, or
-// null when it cannot make objects of it (an interface, or an unknown key).
-const boost::archive::detail::basic_pointer_iserializer* readerFor(const std::string& key) {
+// What the game's reader knows of a name: whether it is a class's export key,
+// how the reader makes objects of that class (null for an interface), and
+// whether it tracks them (gives them object ids).
+struct KeyInfo {
+    bool isKey = false;
+    const boost::archive::detail::basic_pointer_iserializer* reader = nullptr;
+    bool tracked = false;
+};
+
+KeyInfo lookUpKey(const std::string& name) {
+    KeyInfo info;
     const boost::serialization::extended_type_info* type =
-        boost::serialization::extended_type_info::find(key.c_str());
-    if (!type) return nullptr;
-    return static_cast<const boost::archive::detail::basic_pointer_iserializer*>(
+        boost::serialization::extended_type_info::find(name.c_str());
+    if (!type) return info;
+    info.isKey = true;
+    info.reader = static_cast<const boost::archive::detail::basic_pointer_iserializer*>(
         boost::archive::detail::archive_serializer_map<boost::archive::xml_iarchive>::find(*type));
-}
-
-bool isKey(const std::string& name) {
-    return boost::serialization::extended_type_info::find(name.c_str()) != nullptr;
-}
-
-// Whether the game's reader tracks (gives object ids to) the class with that
-// export key.
-bool readerTracks(const std::string& key) {
-    const auto* reader = readerFor(key);
-    return reader && reader->get_basic_serializer().tracking(0);
+    info.tracked = info.reader && info.reader->get_basic_serializer().tracking(0);
+    return info;
 }
 
 // No writer registers more classes ahead of their first appearance than this.
@@ -49,8 +50,8 @@ const long maxClassesAhead = 64;
 struct StartTag {
     std::string name;
     std::map<std::string, std::string> attributes;
-    int depth = 0;     // 1: the single top-level item
-    std::string path;  // the names of the enclosing elements and its own
+    int depth = 0;                      // 1: the single top-level item
+    const std::string* path = nullptr;  // the enclosing elements' names and its own
 };
 
 // Reads the number of a class id ("12", or "-1" for a null pointer) or of an
@@ -88,21 +89,31 @@ private:
         bool tracked = false;
     };
     std::string introduceClass(const StartTag& tag, long id, int& classId);
+    // Looked up once per name and file.
+    const KeyInfo& key(const std::string& name);
     std::string checkObject(const StartTag& tag, int classId);
-    bool expectedTracking(const StartTag& tag, bool& expected) const;
+    bool expectedTracking(const StartTag& tag, bool& expected);
 
     std::vector<ClassEntry> mClasses;  // by the file's class id
     std::set<long> mPending;           // ids passed over, not yet introduced
     std::size_t mNullPointers = 0;
     std::set<std::string> mClassNames;
     std::vector<int> mObjects;  // object id -> its class id, or -1
-    // The class last given to an element at each place in the tree: a value
-    // met again there is of the same class.
+    // The tracked class last given to a value at each place in the tree: a
+    // value met again there is of the same class.
     std::map<std::string, int> mPlaceClasses;
+    std::unordered_map<std::string, KeyInfo> mKeys;
 };
+
+const KeyInfo& BookkeepingCheck::key(const std::string& name) {
+    auto found = mKeys.find(name);
+    if (found == mKeys.end()) found = mKeys.emplace(name, lookUpKey(name)).first;
+    return found->second;
+}
 
 std::string BookkeepingCheck::visit(const StartTag& tag) {
     const auto& a = tag.attributes;
+    if (a.empty()) return checkObject(tag, -1);  // most tags: plain values
     const bool hasClassId = a.count("class_id") != 0;
     const bool hasClassReference = a.count("class_id_reference") != 0;
     if (hasClassId && hasClassReference) return "an item has two class ids";
@@ -129,17 +140,22 @@ std::string BookkeepingCheck::visit(const StartTag& tag) {
         }
         classId = static_cast<int>(id);
     }
-    if (classId >= 0) mPlaceClasses[tag.path] = classId;
+    if (classId >= 0) {
+        if (mClasses[classId].tracked)
+            mPlaceClasses[*tag.path] = classId;
+        else if (!mPlaceClasses.empty())
+            mPlaceClasses.erase(*tag.path);
+    }
     return checkObject(tag, classId);
 }
 
-bool BookkeepingCheck::expectedTracking(const StartTag& tag, bool& expected) const {
+bool BookkeepingCheck::expectedTracking(const StartTag& tag, bool& expected) {
     const auto name = tag.attributes.find("class_name");
     if (name != tag.attributes.end()) {
-        expected = readerTracks(name->second);
-    } else if (isKey(tag.name)) {
+        expected = key(name->second).tracked;
+    } else if (key(tag.name).isKey) {
         // A base part of a stored class, named after it.
-        expected = readerTracks(tag.name);
+        expected = key(tag.name).tracked;
     } else if (tag.name == "px") {
         // What a shared or weak pointer points to.
         expected = true;
@@ -159,7 +175,7 @@ std::string BookkeepingCheck::introduceClass(const StartTag& tag, long id, int& 
         return "a class id is introduced twice";
     const auto name = a.find("class_name");
     if (name != a.end()) {
-        if (!readerFor(name->second))
+        if (!key(name->second).reader)
             return "it names a class '" + name->second + "' that cannot be read";
         if (!mClassNames.insert(name->second).second) return "a class name is introduced twice";
     }
@@ -169,8 +185,7 @@ std::string BookkeepingCheck::introduceClass(const StartTag& tag, long id, int& 
         // A class the reader registers before its first appearance: what a
         // pointer of its very type points to, or the base part of a class
         // the reader makes objects of.
-        const bool registeredAhead =
-            name == a.end() && (tag.name == "px" || (isKey(tag.name) && readerFor(tag.name)));
+        const bool registeredAhead = name == a.end() && (tag.name == "px" || key(tag.name).reader);
         if (!registeredAhead) return "the class ids are out of order";
     }
     if (static_cast<long>(mClasses.size()) <= id) mClasses.resize(id + 1);
@@ -193,21 +208,20 @@ std::string BookkeepingCheck::introduceClass(const StartTag& tag, long id, int& 
 
 std::string BookkeepingCheck::checkObject(const StartTag& tag, int classId) {
     const auto& a = tag.attributes;
-    const bool hasObjectId = a.count("object_id") != 0;
-    const bool hasObjectReference = a.count("object_id_reference") != 0;
+    const bool hasObjectId = !a.empty() && a.count("object_id") != 0;
+    const bool hasObjectReference = !a.empty() && a.count("object_id_reference") != 0;
     if (hasObjectId && hasObjectReference) return "an item has two object ids";
     const bool hasObject = hasObjectId || hasObjectReference;
 
     bool tracked = false;
     if (classId >= 0) {
         tracked = mClasses[classId].tracked;
-    } else if (isKey(tag.name)) {
+    } else if (key(tag.name).isKey) {
         // The base part of a stored class, named after it.
-        tracked = readerTracks(tag.name);
-    } else {
-        // A value of a class met before at the same place, or a plain value.
-        const auto place = mPlaceClasses.find(tag.path);
-        tracked = place != mPlaceClasses.end() && mClasses[place->second].tracked;
+        tracked = key(tag.name).tracked;
+    } else if (!mPlaceClasses.empty()) {
+        // A value of a tracked class met before at the same place.
+        tracked = mPlaceClasses.count(*tag.path) != 0;
     }
     if (tracked != hasObject) return "an object id does not match its class's tracking level";
     if (!hasObject) return "";
@@ -236,19 +250,21 @@ std::string BookkeepingCheck::finish() const {
 }
 
 bool isNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' ||
-           c == ':';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || c == ':';
 }
 
 }  // namespace
 
 std::string findBookkeepingFault(const std::string& text) {
     BookkeepingCheck check;
-    std::vector<std::string> open;  // the names of the enclosing elements
-    int depth = -1;                 // the root element is at depth 0
+    std::string path;                 // "/" + the names of the open elements
+    std::vector<std::size_t> openAt;  // where each open element's name begins
+    int depth = -1;                   // the root element is at depth 0
+    StartTag tag;                     // reused, so that its strings keep their room
     std::size_t at = text.find('<');
     while (at != std::string::npos) {
-        if (text.compare(at, 2, "<?") == 0 || text.compare(at, 2, "<!") == 0) {
+        if (at + 1 < text.size() && (text[at + 1] == '?' || text[at + 1] == '!')) {
             at = text.find('<', at + 1);
             continue;
         }
@@ -256,13 +272,19 @@ std::string findBookkeepingFault(const std::string& text) {
         if (close == std::string::npos) return "a tag is not closed";
         if (text[at + 1] == '/') {
             --depth;
-            if (!open.empty()) open.pop_back();
+            if (!openAt.empty()) {
+                path.resize(openAt.back());
+                openAt.pop_back();
+            }
             at = text.find('<', close);
             continue;
         }
-        StartTag tag;
+        tag.name.clear();
+        tag.attributes.clear();
         std::size_t p = at + 1;
-        while (p < close && isNameChar(text[p])) tag.name += text[p++];
+        const std::size_t nameStart = p;
+        while (p < close && isNameChar(text[p])) ++p;
+        tag.name.assign(text, nameStart, p - nameStart);
         const bool selfClosing = text[close - 1] == '/';
         while (p < close) {
             while (p < close && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
@@ -280,15 +302,18 @@ std::string findBookkeepingFault(const std::string& text) {
         }
         ++depth;
         tag.depth = depth;
-        open.push_back(tag.name);
-        for (const std::string& name : open) tag.path += "/" + name;
+        openAt.push_back(path.size());
+        path += '/';
+        path += tag.name;
+        tag.path = &path;
         if (depth > 0) {
             const std::string fault = check.visit(tag);
             if (!fault.empty()) return fault;
         }
         if (selfClosing) {
             --depth;
-            open.pop_back();
+            path.resize(openAt.back());
+            openAt.pop_back();
         }
         at = text.find('<', close);
     }
