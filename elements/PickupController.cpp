@@ -60,7 +60,15 @@ LevelElementController* PickupController::clone(LevelElement& newElement) const 
 }
 
 void PickupController::update(float dt) {
-    if (mEffectHandler) mEffectHandler->update(dt);
+    if (!mEffectHandler) return;
+    const bool running = mEffectHandler->isRunning();
+    mEffectHandler->update(dt);
+    if (running && !mEffectHandler->isRunning()) mEffectEnded(*this);
+}
+
+boost::signals2::connection PickupController::connectEffectEnded(
+    const EffectEndedSignal::slot_type& slot) {
+    return mEffectEnded.connect(slot);
 }
 
 LevelElement& PickupController::getElement() {

@@ -10,6 +10,7 @@
 #include <boost/signals2/connection.hpp>
 #include <string>
 
+#include "model/LevelElement.h"
 #include "model/LevelElementController.h"
 
 class Pickup;
@@ -30,6 +31,8 @@ public:
         virtual void update(float dt) = 0;
         // The pickup touched the player.
         virtual void apply(LevelElement& pickup, Player& player) = 0;
+        // Whether an applied effect is still counting down.
+        virtual bool isRunning() const { return false; }
 
     private:
         friend class boost::serialization::access;
@@ -38,6 +41,7 @@ public:
         void serialize(Archive&, const unsigned int) {}
     };
     typedef boost::shared_ptr<IEffectHandler> EffectHandlerPtr;
+    typedef Notification<void(PickupController& pickup)> EffectEndedSignal;
 
     // Bound to its pickup, with no effect (20 seconds).
     explicit PickupController(Pickup& pickup);
@@ -50,7 +54,8 @@ public:
     PropertyMap getProperties() const override;
 
     LevelElementController* clone(LevelElement& newElement) const override;
-    // Only the effect's countdown runs.
+    // Only the effect's countdown runs; when it runs out, the effect-ended
+    // notification fires.
     void update(float dt) override;
     LevelElement& getElement() override;
     const LevelElement& getElement() const override;
@@ -65,6 +70,7 @@ public:
     void setDuration(float seconds);
     float getDuration() const;
     const EffectHandlerPtr& getEffectHandler() const { return mEffectHandler; }
+    boost::signals2::connection connectEffectEnded(const EffectEndedSignal::slot_type& slot);
 
     // The text forms of the effects; parseEffect gives -1 for other text.
     static std::string effectName(int effect);
@@ -83,6 +89,7 @@ private:
     Pickup* mElement = nullptr;
     EffectHandlerPtr mEffectHandler;
     boost::signals2::scoped_connection mApplyConnection;
+    EffectEndedSignal mEffectEnded;
 };
 
 BOOST_SERIALIZATION_ASSUME_ABSTRACT(PickupController::IEffectHandler)

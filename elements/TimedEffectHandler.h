@@ -16,6 +16,7 @@ public:
     void setDuration(float seconds) override { mDuration = seconds; }
     void update(float dt) override;
     void apply(LevelElement& pickup, Player& player) override;
+    bool isRunning() const override { return mDurationLeft > 0; }
 
     float getDurationLeft() const { return mDurationLeft; }
     // The player under the effect, if it runs and the player still lives.

@@ -45,32 +45,6 @@ void logLine(const std::string& line) {
     if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr()) log->logMessage(line);
 }
 
-// The camera rests 20 to 40 units right of the player and within 40 units of
-// its height; it only moves when the player leaves that window.
-Ogre::Vector3 followPlayer(Ogre::Vector3 camera, const Ogre::Vector3& player) {
-    if (player.x > camera.x - 20)
-        camera.x = player.x + 20;
-    else if (player.x < camera.x - 40)
-        camera.x = player.x + 40;
-    if (player.y > camera.y + 40)
-        camera.y = player.y - 40;
-    else if (player.y < camera.y - 40)
-        camera.y = player.y + 40;
-    camera.z = InGame::CameraDistance;
-    return camera;
-}
-
-struct PoseSnapshot {
-    ElementPtr element;
-    Ogre::Quaternion orientation;
-    Ogre::Vector3 position;
-    Ogre::Vector3 velocity;
-};
-
-bool standsStillInPausedTime(const LevelElement& element) {
-    return element.getTypeName() != "Player" && !element.isBeingInteractedWith();
-}
-
 }  // namespace
 
 InGame::InGame(const StateContext& context, const Game& game) : mContext(context), mGame(game) {
@@ -102,7 +76,7 @@ void InGame::teardown() {
     }
     if (mContext.soundManager) mContext.soundManager->StopSound(&mMusicChannel);
     mPlayerController.reset();
-    mPendingRemovals.clear();
+    if (mStepper) mStepper->setLevel(nullptr);
     if (mLevel) {
         mLevel->setBuilt(false);
         mLevel.reset();
@@ -131,6 +105,7 @@ void InGame::teardown() {
         mSheet = nullptr;
         mHealthDisplay = nullptr;
     }
+    mStepper.reset();
     delete mStepHandler;
     mStepHandler = nullptr;
     if (mWorld) mWorld->setCollisionListener(nullptr);
@@ -197,6 +172,8 @@ void InGame::setupPhysics() {
     mWorld = new Physics::World(mContext.sceneManager);
     GamePhysics::configure(*mWorld);
     mStepHandler = GamePhysics::createStepHandler(*mWorld);
+    mStepper = std::make_unique<FrameStepper>(*mWorld, *mStepHandler);
+    mStepper->setCamera(mCameraNode);
     mCollisionListener = new BWCollisionListener();
     mWorld->setCollisionListener(mCollisionListener);
 }
@@ -211,7 +188,8 @@ void InGame::loadLevel() {
     std::unique_ptr<Level> level = Level::load(getLevelsFolder() + mGame.getCurrentLevelFilename());
 
     mPlayerController.reset();
-    mPendingRemovals.clear();
+    mStepper->setLevel(nullptr);
+    mStepper->setPlayer(nullptr);
     if (mLevel) {
         mLevel->setBuilt(false);
         mLevel.reset();
@@ -259,7 +237,8 @@ void InGame::loadLevel() {
 
     connectLevel(*player);
     mLevel->linkControllers();
-    mElapsedTime = 0;
+    mStepper->setLevel(mLevel.get());
+    mStepper->setPlayer(player.get());
 
     mMusic = 0;
     if (mContext.soundManager && !mLevel->getMusicFilename().empty()) {
@@ -272,6 +251,7 @@ void InGame::connectLevel(Player& player) {
     using boost::placeholders::_1;
     using boost::placeholders::_2;
     player.connectDied(boost::bind(&InGame::onPlayerDied, this, _1));
+    player.connectFell(boost::bind(&InGame::onPlayerDied, this, _1));
     player.connectTimePaused(boost::bind(&InGame::onTimePaused, this, _1, _2));
     player.connectCollidedWithExit(boost::bind(&InGame::onExitReached, this, _1, _2));
     player.connectCollidedWithPickup(boost::bind(&InGame::onPickupCollected, this, _1, _2));
@@ -316,6 +296,7 @@ void InGame::computeLevelExtent() {
     const float zY = std::tan(Ogre::Degree(45).valueRadians()) * mLevelSize.y * 1.1f;
     const float zX = std::tan(Ogre::Degree(90 - fovY).valueRadians()) * mLevelSize.x * 1.1f;
     mOverviewPosition = Ogre::Vector3(mLevelCentre.x, mLevelCentre.y, zY > zX ? zY : zX);
+    mStepper->setOverviewPosition(mOverviewPosition);
 }
 
 Player* InGame::getPlayer() const {
@@ -352,103 +333,8 @@ bool InGame::frameEnded(const Ogre::FrameEvent& evt) {
     if (mMusic != 0 && mContext.soundManager)
         mContext.soundManager->PlaySound(mMusic, mCameraNode, &mMusicChannel);
 
-    processRemovals();
-    if (mPaused) return mRunning;
-    if (!mTimePaused) mElapsedTime += dt;
-
-    stepPhysicsKeepingThePlane(dt);
-    moveCamera(dt);
-
-    Player* player = getPlayer();
-    if (player && mLevel->getDeathHeight() > player->getRepresentation()->getPosition().y)
-        onPlayerDied(*player);
-
-    updateElements(dt);
+    mStepper->step(dt);
     return mRunning;
-}
-
-void InGame::processRemovals() {
-    for (const boost::weak_ptr<LevelElement>& weak : mPendingRemovals) {
-        if (ElementPtr element = weak.lock()) {
-            element->setBuilt(false);
-            if (mLevel) mLevel->removeElement(*element);
-        }
-    }
-    mPendingRemovals.clear();
-}
-
-void InGame::stepPhysicsKeepingThePlane(float dt) {
-    std::vector<PoseSnapshot> snapshot;
-    snapshot.reserve(mLevel->getElements().size());
-    for (const auto& entry : mLevel->getElements()) {
-        IRepresentation& look = *entry.second->getRepresentation();
-        snapshot.push_back(
-            {entry.second, look.getOrientation(), look.getPosition(), look.getVelocity()});
-        if (mTimePaused && standsStillInPausedTime(*entry.second))
-            look.setVelocity(Ogre::Vector3::ZERO);
-    }
-
-    if (Player* player = getPlayer())
-        mWorld->setContactCorrectionVelocity(player->getRunAcceleration().x * 0.25f);
-    if (mStepHandler->step(dt)) mWorld->synchronise();
-
-    // Elements turn only by code and stay in their depth plane.
-    for (const PoseSnapshot& pose : snapshot) {
-        LevelElement& element = *pose.element;
-        IRepresentation& look = *element.getRepresentation();
-        look.setOrientation(pose.orientation);
-        element.fireOrientationChanged();
-        if (mTimePaused && standsStillInPausedTime(element)) {
-            look.setPosition(pose.position);
-            look.setVelocity(pose.velocity);
-        } else {
-            const Ogre::Vector3 now = look.getPosition();
-            look.setPosition(Ogre::Vector3(now.x, now.y, pose.position.z));
-        }
-        element.firePositionChanged();
-    }
-}
-
-void InGame::moveCamera(float dt) {
-    Player* player = getPlayer();
-    if (!player) return;
-    Ogre::Vector3 camera = mCameraNode->getPosition();
-    if (mViewingLevel) {
-        const float step = 200 * dt;
-        const Ogre::Vector3 toOverview = mOverviewPosition - camera;
-        const float distance = toOverview.length();
-        camera = distance > step ? camera + toOverview / distance * step : mOverviewPosition;
-    } else {
-        camera = followPlayer(camera, player->getRepresentation()->getPosition());
-    }
-    mCameraNode->setPosition(camera);
-}
-
-void InGame::updateElements(float dt) {
-    mUpdateSlot = static_cast<signed char>((mUpdateSlot + 1) % 5);
-    // Each element runs once in five frames, so it is given the time of the
-    // last five.
-    std::rotate(mFrameTimes.begin(), mFrameTimes.begin() + 1, mFrameTimes.end());
-    mFrameTimes.back() = dt;
-    float sum = 0;
-    for (float t : mFrameTimes) sum += t;
-
-    // A copy of the map's order: an update may ask for elements to be added
-    // or removed, which the level map must not see while it is walked.
-    std::vector<ElementPtr> elements;
-    elements.reserve(mLevel->getElements().size());
-    for (const auto& entry : mLevel->getElements()) elements.push_back(entry.second);
-
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        LevelElement& element = *elements[i];
-        const bool background = element.getTypeName() == "BackgroundLayer";
-        if (static_cast<int>(i % 5) != mUpdateSlot && !background) continue;
-        if (mPaused) return;
-        if (mTimePaused && element.getTypeName() != "Player" && !element.isBeingInteractedWith() &&
-            !background)
-            continue;
-        element.update(sum);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -480,7 +366,7 @@ bool InGame::pressAction(int action) {
             mRunning = false;
             break;
         case GameOptions::Pause:
-            mPaused = !mPaused;
+            mStepper->setPaused(!mStepper->isPaused());
             break;
         case GameOptions::OpenLevelEditor:
             // The level editor is not part of the game yet.
@@ -501,7 +387,7 @@ bool InGame::pressAction(int action) {
             if (controller) controller->moveRightPressed();
             break;
         case GameOptions::Look:
-            mViewingLevel = true;
+            mStepper->setViewingLevel(true);
             break;
         default:
             return false;
@@ -519,7 +405,7 @@ bool InGame::releaseAction(int action) {
             if (controller) controller->moveRightReleased();
             break;
         case GameOptions::Look:
-            mViewingLevel = false;
+            mStepper->setViewingLevel(false);
             break;
         default:
             return false;
@@ -624,23 +510,23 @@ void InGame::onPlayerDied(Player&) {
     mGameOverShown = true;
     if (mContext.soundManager) mContext.soundManager->StopAllSounds();
     playOneShot("game_over.wav");
-    auto* screen = new GameOver(mContext, Time(mElapsedTime));
+    auto* screen = new GameOver(mContext, Time(mStepper->getElapsedTime()));
     screen->retryRequested.connect(boost::bind(&InGame::onRetry, this));
     screen->quitRequested.connect(boost::bind(&InGame::onQuit, this));
     if (mContext.stateStack) mContext.stateStack->push_back(screen);
 }
 
 void InGame::onTimePaused(Player&, bool on) {
-    mTimePaused = on;
+    mStepper->setTimePaused(on);
 }
 
 void InGame::onExitReached(LevelElement&, Exit& exit) {
-    if (mPaused) return;
+    if (mStepper->isPaused()) return;
     if (mContext.soundManager) mContext.soundManager->StopAllSounds();
     playOneShot("pass_level.wav");
-    mPaused = true;
+    mStepper->setPaused(true);
 
-    const Time time(mElapsedTime);
+    const Time time(mStepper->getElapsedTime());
     const std::string path = getLevelsFolder() + mGame.getCurrentLevelFilename();
     mLevel->addHighScore(mGame.getPlayerName(), time);
     // The best times live in the level file: add this one to the file as it
@@ -668,20 +554,37 @@ void InGame::onPickupCollected(LevelElement&, Pickup& pickup) {
 }
 
 void InGame::scheduleRemoval(LevelElement& element) {
-    mPendingRemovals.push_back(element.getElementPtr());
+    mStepper->scheduleRemoval(element);
 }
 
 void InGame::onPopupShown(PopupController&) {
-    mPaused = true;
+    mStepper->setPaused(true);
 }
 
 void InGame::onPopupClosed(PopupController&) {
-    mPaused = false;
+    mStepper->setPaused(false);
+}
+
+int InGame::closeOpenSigns() {
+    if (!mLevel) return 0;
+    int closed = 0;
+    // A copy: closing may change what the level holds.
+    const ElementMap elements = mLevel->getElements();
+    for (const auto& entry : elements) {
+        auto* sign = dynamic_cast<PopupController*>(entry.second->getController().get());
+        if (sign && sign->isOpen()) {
+            sign->close();
+            ++closed;
+        }
+    }
+    return closed;
 }
 
 void InGame::resetAfterReload() {
     mCameraNode->setPosition(CameraStart);
-    mPaused = mTimePaused = mViewingLevel = false;
+    mStepper->setPaused(false);
+    mStepper->setTimePaused(false);
+    mStepper->setViewingLevel(false);
     hideCursor();
 }
 

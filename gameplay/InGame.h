@@ -9,14 +9,13 @@
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/trackable.hpp>
-#include <boost/weak_ptr.hpp>
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/OgreListener.h"
 #include "app/StateContext.h"
+#include "gameplay/FrameStepper.h"
 #include "model/Game.h"
 
 namespace CEGUI {
@@ -61,6 +60,10 @@ public:
     bool buttonReleased(const OIS::JoyStickEvent& arg, int button) override;
     bool axisMoved(const OIS::JoyStickEvent& arg, int axis) override;
 
+    // Closes every open message sign, as its close button does; returns
+    // how many were open.
+    int closeOpenSigns();
+
     // (Re)loads the level the game is on. Throws like the constructor; the
     // running level is only replaced once the new one has been read.
     void loadLevel();
@@ -82,10 +85,12 @@ public:
 
     // What tests and the screens may look at.
     bool isRunning() const { return mRunning; }
-    bool isPaused() const { return mPaused; }
-    bool isTimePaused() const { return mTimePaused; }
-    bool isViewingLevel() const { return mViewingLevel; }
-    float getElapsedTime() const { return mElapsedTime; }
+    bool isPaused() const { return mStepper->isPaused(); }
+    bool isTimePaused() const { return mStepper->isTimePaused(); }
+    bool isViewingLevel() const { return mStepper->isViewingLevel(); }
+    float getElapsedTime() const { return mStepper->getElapsedTime(); }
+    // What plays each frame: the timer, the flags and the update schedule.
+    const FrameStepper& getFrameStepper() const { return *mStepper; }
     const Game& getGame() const { return mGame; }
     Level* getLevel() const { return mLevel.get(); }
     Player* getPlayer() const;
@@ -97,7 +102,7 @@ public:
     std::string getHealthText() const;
 
     // How far the camera stays from the level plane.
-    static constexpr float CameraDistance = 150.0f;
+    static constexpr float CameraDistance = FrameStepper::CameraDistance;
 
 private:
     void setupGui();
@@ -107,12 +112,8 @@ private:
     void connectLevel(Player& player);
     void computeLevelExtent();
 
-    void stepPhysicsKeepingThePlane(float dt);
-    void moveCamera(float dt);
-    void updateElements(float dt);
     // Releases everything the state made; safe to call twice.
     void teardown();
-    void processRemovals();
 
     // Performs the first action of 0..last bound to the input, on press or
     // release; the joystick's buttons skip the keyboard-only Look action.
@@ -132,10 +133,8 @@ private:
     CEGUI::Window* mHealthDisplay = nullptr;
     bool mRunning = true;
     std::unique_ptr<Level> mLevel;
-    float mElapsedTime = 0;
     Game mGame;
     boost::shared_ptr<PlayerController> mPlayerController;
-    std::list<boost::weak_ptr<LevelElement>> mPendingRemovals;
     int mMusic = 0;
     int mMusicChannel = -1;
     Physics::World* mWorld = nullptr;
@@ -144,12 +143,9 @@ private:
     Ogre::Light* mSun = nullptr;
     Ogre::SceneNode* mSunNode = nullptr;
     Ogre::SceneNode* mCameraNode = nullptr;
-    bool mPaused = false;
-    bool mTimePaused = false;
-    signed char mUpdateSlot = 0;
-    std::vector<float> mFrameTimes = std::vector<float>(5, 0.0f);
+    // The frame order; it holds the timer, the pause flags and the removals.
+    std::unique_ptr<FrameStepper> mStepper;
     bool mLeaving = false;
-    bool mViewingLevel = false;
     // Set once the game-over screen is up, so that a second death in the
     // same frame (a beam and a fall) does not open it twice.
     bool mGameOverShown = false;

@@ -177,6 +177,9 @@ boost::signals2::connection Player::connectDied(const DiedSignal::slot_type& slo
 boost::signals2::connection Player::connectTimePaused(const TimePausedSignal::slot_type& slot) {
     return mTimePaused.connect(slot);
 }
+boost::signals2::connection Player::connectFell(const FellSignal::slot_type& slot) {
+    return mFell.connect(slot);
+}
 
 template <class Archive>
 void Player::serialize(Archive& ar, const unsigned int version) {

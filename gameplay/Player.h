@@ -23,6 +23,7 @@ public:
     typedef Notification<void(Player& player, int damage)> DamagedSignal;
     typedef Notification<void(Player& player)> DiedSignal;
     typedef Notification<void(Player& player, bool on)> TimePausedSignal;
+    typedef Notification<void(Player& player)> FellSignal;
     typedef std::list<boost::shared_ptr<Pickup>> Inventory;
 
     // Health 100, jump (0, 50, 0), run acceleration (40, 0, 0), a new
@@ -63,6 +64,10 @@ public:
     boost::signals2::connection connectDied(const DiedSignal::slot_type& slot);
     boost::signals2::connection connectTimePaused(const TimePausedSignal::slot_type& slot);
     void fireTimePaused(bool on) { mTimePaused(*this, on); }
+    // The player is below the level's death height (the frame stepper tests
+    // it every frame; the in-game state ends the run).
+    boost::signals2::connection connectFell(const FellSignal::slot_type& slot);
+    void fireFell() { mFell(*this); }
 
     int getHealth() const { return mHealth; }
     void setHealth(int health) { mHealth = health; }
@@ -99,6 +104,7 @@ private:
     DamagedSignal mDamaged;
     DiedSignal mDied;
     TimePausedSignal mTimePaused;
+    FellSignal mFell;
 };
 
 BOOST_CLASS_EXPORT_KEY2(Player, "Player")

@@ -44,14 +44,16 @@ protected:
     int deaths = 0;
 };
 
-TEST_F(DamageTest, ARedBeamForATenthOfASecondTakesSeventyFive) {
+// The player runs once in five frames of 0.02 s, with their sum, which in
+// floats is a shade under 0.1: 750 x 0.0999999 is truncated to 74.
+TEST_F(DamageTest, ARedBeamForATenthOfASecondTakesSeventyFour) {
     LaserBeam beam(LaserBeam::Red, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_X);
     player->fireLaserHitStarted(beam, Ogre::Vector3(0, 5, 0));
     EXPECT_EQ(750, controller->getLaserDamageRate());
     EXPECT_TRUE(world.soundCreated("laser_damage.wav", 4));
-    world.step(0.1f);
-    EXPECT_EQ(25, player->getHealth());
-    EXPECT_EQ(std::vector<int>{75}, damages);
+    world.stepUntilUpdated(*player);
+    EXPECT_EQ(26, player->getHealth());
+    EXPECT_EQ(std::vector<int>{74}, damages);
     EXPECT_EQ(0, deaths);
 }
 
@@ -65,7 +67,7 @@ TEST_F(DamageTest, TwoRedBeamsDoubleTheRateAndAnEndedOneTakesItsShareBack) {
     EXPECT_EQ(750, controller->getLaserDamageRate());
     player->fireLaserHitEnded(second);
     EXPECT_EQ(0, controller->getLaserDamageRate());
-    world.step(0.1f);
+    world.stepUntilUpdated(*player);
     EXPECT_EQ(100, player->getHealth());
 }
 
@@ -76,15 +78,17 @@ TEST_F(DamageTest, GreenAndBlueBeamsDoNothing) {
     player->fireLaserHitStarted(blue, Ogre::Vector3::ZERO);
     EXPECT_EQ(0, controller->getLaserDamageRate());
     EXPECT_FALSE(world.soundCreated("laser_damage.wav", 4));
-    world.step(0.1f);
+    world.stepUntilUpdated(*player);
     EXPECT_EQ(100, player->getHealth());
 }
 
 TEST_F(DamageTest, AStepTooShortForOnePointDoesNothing) {
+    // The player runs once in five frames, with their time: five frames of
+    // 0.0002 s give 750 x 0.001 = 0.75, truncated to nothing.
+    world.run(0.001f, 0.0002f);
     LaserBeam beam(LaserBeam::Red, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_X);
     player->fireLaserHitStarted(beam, Ogre::Vector3::ZERO);
-    // 750 x 0.001 = 0.75: truncated to nothing.
-    world.step(0.001f);
+    world.stepUntilUpdated(*player, 0.0002f);
     EXPECT_EQ(100, player->getHealth());
     EXPECT_TRUE(damages.empty());
 }
@@ -93,19 +97,19 @@ TEST_F(DamageTest, LaserInvincibilityKeepsHealth) {
     player->setInvincibleToLasers(true);
     LaserBeam beam(LaserBeam::Red, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_X);
     player->fireLaserHitStarted(beam, Ogre::Vector3::ZERO);
-    world.step(0.1f);
+    world.stepUntilUpdated(*player);
     EXPECT_EQ(100, player->getHealth());
 }
 
 TEST_F(DamageTest, ABeamKillsOnceAndNoMore) {
     LaserBeam beam(LaserBeam::Red, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_X);
     player->fireLaserHitStarted(beam, Ogre::Vector3::ZERO);
-    world.step(0.1f);
-    world.step(0.1f);
-    EXPECT_EQ(-50, player->getHealth());
+    world.stepUntilUpdated(*player);
+    world.stepUntilUpdated(*player);
+    EXPECT_EQ(-48, player->getHealth());
     EXPECT_EQ(1, deaths);
-    world.step(0.1f);
-    EXPECT_EQ(-50, player->getHealth());
+    world.stepUntilUpdated(*player);
+    EXPECT_EQ(-48, player->getHealth());
     EXPECT_EQ(1, deaths);
 }
 

@@ -18,6 +18,8 @@ using bwtest::TestWorld;
 namespace {
 
 const float dt = TestWorld::frameTime;
+// The player runs once in five frames, with the time of the five.
+const float updateTime = 5 * dt;
 
 Ogre::Vector3 facingOf(const Player& player) {
     return player.getRepresentation()->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
@@ -60,9 +62,9 @@ TEST_F(MovementTest, HoldingRightGainsFortyPerSecondUpToThirty) {
     world.run(0.5f);
     EXPECT_NEAR(20, vx(), 0.05);
     world.run(0.5f);
-    // The last step may pass the top speed by at most one step's gain.
+    // The last update may pass the top speed by at most one update's gain.
     EXPECT_GE(vx(), 30);
-    EXPECT_LE(vx(), 30 + 40 * dt + 0.05);
+    EXPECT_LE(vx(), 30 + 40 * updateTime + 0.05);
     const float top = vx();
     world.run(0.5f);
     EXPECT_NEAR(top, vx(), 0.05);
@@ -120,9 +122,9 @@ TEST_F(MovementTest, ReleasingBothKeysInTurnEndsInIdle) {
 TEST_F(MovementTest, BrakesWhenRunningAgainstTheMotion) {
     body().setVelocity(Ogre::Vector3(20, 0, 0));
     controller->moveLeftPressed();
-    world.step();
+    world.stepUntilUpdated(*player);
     // Acceleration first, then a tenth per tenth of a second off.
-    EXPECT_NEAR((20 - 40 * dt) * (1 - 10 * dt), vx(), 0.05);
+    EXPECT_NEAR((20 - 40 * updateTime) * (1 - 10 * updateTime), vx(), 0.05);
 }
 
 TEST_F(MovementTest, ReleasingAtTwentySwitchesToIdleAndFrictionStops) {
@@ -132,12 +134,12 @@ TEST_F(MovementTest, ReleasingAtTwentySwitchesToIdleAndFrictionStops) {
     const float start = vx();
     controller->moveRightReleased();
     EXPECT_EQ("idle", controller->getStateName());
-    world.step();
-    EXPECT_NEAR(start - 80 * dt, vx(), 0.02);
-    // 20 at 1.6 a step: twelve more steps leave 0.8, which the next clears.
-    world.run(12 * dt);
-    EXPECT_LT(vx(), 80 * dt + 0.01);
-    world.step();
+    world.stepUntilUpdated(*player);
+    EXPECT_NEAR(start - 80 * updateTime, vx(), 0.02);
+    // 20 at 8 an update: one more leaves 4, which the next clears.
+    world.stepUntilUpdated(*player);
+    EXPECT_LT(vx(), 80 * updateTime + 0.01);
+    world.stepUntilUpdated(*player);
     EXPECT_EQ(0, vx());
     world.run(0.5f);
     EXPECT_NEAR(0, vx(), 1e-3);

@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "BuildPaths.h"
 #include "app/SoundManager.h"
 #include "elements/Pickup.h"
 #include "elements/PickupController.h"
 #include "gameplay/BWCollisionListener.h"
+#include "gameplay/FrameStepper.h"
 #include "gameplay/GamePhysics.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerController.h"
@@ -143,11 +145,14 @@ TestWorld::TestWorld(bool withSound) {
     mWorld->setCollisionListener(mListener.get());
     mLevel.reset(new Level());
     mLevel->setEnvironment(mSceneManager, mWorld.get(), mSoundManager.get());
+    mStepper.reset(new FrameStepper(*mWorld, *mStepHandler));
+    mStepper->setLevel(mLevel.get());
 }
 
 TestWorld::~TestWorld() {
     mWorld->setCollisionListener(nullptr);
     // The elements leave the scene and the world before those go.
+    mStepper.reset();
     mLevel.reset();
     mListener.reset();
     mStepHandler.reset();
@@ -191,7 +196,7 @@ Player& TestWorld::addPlayer(const Ogre::Vector3& feet, const std::string& name)
     mLevel->addElement(player);
     using namespace boost::placeholders;
     player->connectCollidedWithPickup(boost::bind(&TestWorld::scheduleRemoval, this, _2));
-    mPlayer = player;
+    mStepper->setPlayer(player.get());
     return *player;
 }
 
@@ -214,49 +219,27 @@ Pickup& TestWorld::addPickup(const std::string& name, const Ogre::Vector3& centr
 }
 
 void TestWorld::scheduleRemoval(LevelElement& element) {
-    mPendingRemovals.push_back(element.getElementPtr());
+    mStepper->scheduleRemoval(element);
 }
 
 void TestWorld::step(float dt) {
-    for (const WeakElementPtr& weak : mPendingRemovals) {
-        if (ElementPtr element = weak.lock()) {
-            element->setBuilt(false);
-            mLevel->removeElement(*element);
-        }
-    }
-    mPendingRemovals.clear();
-
-    struct Pose {
-        ElementPtr element;
-        Ogre::Quaternion orientation;
-        float z;
-    };
-    std::vector<Pose> poses;
-    for (const auto& entry : mLevel->getElements()) {
-        const IRepresentation& r = *entry.second->getRepresentation();
-        poses.push_back(Pose{entry.second, r.getOrientation(), r.getPosition().z});
-    }
-    if (boost::shared_ptr<Player> player = mPlayer.lock()) {
-        mWorld->setContactCorrectionVelocity(player->getRunAcceleration().x * 0.25f);
-    }
-    if (mStepHandler->step(dt)) mWorld->synchronise();
-    // Bodies turn only by code and stay in their depth plane.
-    for (const Pose& pose : poses) {
-        IRepresentation& r = *pose.element->getRepresentation();
-        r.setOrientation(pose.orientation);
-        pose.element->fireOrientationChanged();
-        const Ogre::Vector3 now = r.getPosition();
-        r.setPosition(Ogre::Vector3(now.x, now.y, pose.z));
-        pose.element->firePositionChanged();
-    }
-
-    const ElementMap elements = mLevel->getElements();
-    for (const auto& entry : elements) entry.second->update(dt);
+    mStepper->step(dt);
 }
 
 void TestWorld::run(float seconds, float dt) {
     const int frames = static_cast<int>(seconds / dt + 0.5f);
     for (int i = 0; i < frames; ++i) step(dt);
+}
+
+void TestWorld::stepUntilUpdated(LevelElement& element, float dt) {
+    for (int i = 0; i < FrameStepper::UpdateSlots; ++i) {
+        const ElementMap& elements = mLevel->getElements();
+        const auto found = elements.find(element.getName());
+        if (found == elements.end()) return;
+        const int index = static_cast<int>(std::distance(elements.begin(), found));
+        step(dt);
+        if (index % FrameStepper::UpdateSlots == mStepper->getUpdateSlot()) return;
+    }
 }
 
 bool TestWorld::soundCreated(const std::string& fileName, int soundType) const {

@@ -1,9 +1,10 @@
 // A small playable world for gameplay tests: a headless scene, the physics
 // world set up as the in-game state sets it up, the game's collision
-// listener, and a Level to put elements in. step(dt) runs one frame the way
-// the in-game state does (physics, orientation and depth put back, every
-// element updated). Meshes are made here, so tests need no generated media:
-// boxes from a unit cube, and a player box with "Walk" and "Attack1".
+// listener, and a Level to put elements in. step(dt) runs one frame through
+// the game's own FrameStepper (removals, timer, physics, plane kept, death
+// height, a fifth of the elements updated with five frames' time), so a test
+// sees what the game would. Meshes are made here, so tests need no generated
+// media: boxes from a unit cube, and a player box with "Walk" and "Attack1".
 //
 //   bwtest::TestWorld world;
 //   world.addBox("Ground", Ogre::Vector3(0, -1, 0), Ogre::Vector3(200, 2, 20));
@@ -30,6 +31,7 @@ class World;
 class StepHandler;
 }  // namespace Physics
 class BWCollisionListener;
+class FrameStepper;
 class LevelElement;
 class Player;
 class PlayerController;
@@ -59,6 +61,7 @@ public:
     Ogre::SceneManager& sceneManager() { return *mSceneManager; }
     Physics::World& world() { return *mWorld; }
     Physics::StepHandler& stepHandler() { return *mStepHandler; }
+    FrameStepper& stepper() { return *mStepper; }
     Level& level() { return *mLevel; }
     // Null without sound.
     SoundManager* soundManager() { return mSoundManager.get(); }
@@ -84,6 +87,9 @@ public:
     void step(float dt = frameTime);
     // Frames of frameTime until seconds have passed.
     void run(float seconds, float dt = frameTime);
+    // Frames until the element has run its update once more (at most five):
+    // each element runs in one frame of five.
+    void stepUntilUpdated(LevelElement& element, float dt = frameTime);
 
     // A mesh that is a box of that size: centred, or standing on its origin.
     // Made once per name (a mesh of that name already known is kept).
@@ -102,8 +108,7 @@ private:
     std::unique_ptr<Physics::StepHandler> mStepHandler;
     std::unique_ptr<BWCollisionListener> mListener;
     std::unique_ptr<Level> mLevel;
-    std::vector<WeakElementPtr> mPendingRemovals;
-    boost::weak_ptr<Player> mPlayer;
+    std::unique_ptr<FrameStepper> mStepper;
 };
 
 }  // namespace bwtest
