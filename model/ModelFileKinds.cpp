@@ -28,12 +28,22 @@ std::string storedClassName(const Base& object) {
     return status == 0 && name ? name.get() : typeid(object).name();
 }
 
+void showProperties(const HasProperties& object, std::ostream& out) {
+    out << "    " << object.getPropertiesTitle() << ":\n";
+    for (const auto& property : object.getProperties())
+        out << "      " << property.first << ": " << property.second << "\n";
+}
+
+// The element with its class, then every property of the element and of its
+// controller, as the level editor lists them.
 void showElement(const LevelElement& element, std::ostream& out) {
     const Ogre::Vector3 position = element.getRepresentation()->getPosition();
     out << "  " << element.getName() << "  " << element.getTypeName() << "  (" << position.x << ", "
         << position.y << ", " << position.z << ")  "
         << (element.getController() ? storedClassName(*element.getController()) : "no controller")
         << "\n";
+    showProperties(element, out);
+    if (element.getController()) showProperties(*element.getController(), out);
 }
 
 void checkLevel(const std::string& path) {
@@ -42,11 +52,11 @@ void checkLevel(const std::string& path) {
 
 void showLevel(const std::string& path, std::ostream& out) {
     std::unique_ptr<Level> level = Level::load(path);
-    out << "Filename: " << level->getFilename() << "\n"
-        << "Music: " << level->getMusicFilename() << "\n"
-        << "DeathHeight: " << level->getDeathHeight() << "\n"
-        << "Elements: " << level->getElements().size() << "\n";
+    out << "Elements: " << level->getElements().size() << "\n";
     for (const auto& entry : level->getElements()) showElement(*entry.second, out);
+    out << level->getPropertiesTitle() << ":\n";
+    for (const auto& property : level->getProperties())
+        out << "  " << property.first << ": " << property.second << "\n";
     out << "Best times: " << level->getHighScores().size() << "\n";
     for (const HighScore& score : level->getHighScores()) {
         out << "  " << score.first << "  " << score.second << "\n";

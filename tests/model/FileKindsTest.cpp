@@ -40,17 +40,31 @@ TEST(FileKinds, LevelsAndPrototypesAreKnownByTheirEnding) {
     EXPECT_EQ(nullptr, findArchiveFileKind("notes.txt"));
 }
 
-TEST(FileKinds, ShowListsTheLevelItsElementsAndBestTimes) {
+// Each element with its class and every property of it and its controller,
+// as the editor lists them; then the level's properties and best times.
+TEST(FileKinds, ShowListsTheElementsWithTheirPropertiesThenTheLevel) {
     TempFolder folder;
     const std::string path = writeSampleLevel(folder);
     std::ostringstream out;
     findArchiveFileKind(path)->show(path, out);
     const std::string text = out.str();
-    EXPECT_NE(std::string::npos, text.find("Sample.level"));
-    EXPECT_NE(std::string::npos, text.find("sample.ogg"));
-    EXPECT_NE(std::string::npos, text.find("-20"));
-    EXPECT_NE(std::string::npos, text.find("GoalExit  Exit  (4, 2, 0)  DefaultController"));
-    EXPECT_NE(std::string::npos, text.find("Ann  1:05"));
+    const auto at = [&](const std::string& part) {
+        const std::size_t found = text.find(part);
+        EXPECT_NE(std::string::npos, found) << "no \"" << part << "\" in:\n" << text;
+        return found;
+    };
+    EXPECT_EQ(0u, at("Elements: 1\n"));
+    const std::size_t exit = at("  GoalExit  Exit  (4, 2, 0)  DefaultController\n");
+    EXPECT_LT(exit, at("    Element Properties:\n"));
+    EXPECT_LT(exit, at("      NextLevelFilename: Next.level\n"));
+    at("      Position_X: 4\n");
+    const std::size_t controller = at("    Controller Properties:\n");
+    EXPECT_LT(controller, at("      RotationTime: 5\n"));
+    const std::size_t level = at("Level Properties:\n");
+    EXPECT_LT(controller, level);
+    EXPECT_LT(level,
+              at("  DeathHeight: -20\n  Filename: Sample.level\n  MusicFilename: sample.ogg\n"));
+    EXPECT_LT(level, at("Best times: 1\n  Ann  1:05\n"));
 }
 
 TEST(FileKinds, RewriteKeepsTheContent) {

@@ -1,6 +1,6 @@
-// The engine without a display: a Root with no render system, software
-// hardware buffers, and our media in the resource groups. Gameplay, model and
-// media tests build scenes with it and never open a window.
+// The game's headless engine (platform/HeadlessEngine.h) with the build's
+// media, its log in build/test-logs. Gameplay, model and media tests build
+// scenes with it and never open a window.
 #pragma once
 
 #include <OgreRoot.h>
@@ -9,6 +9,8 @@
 
 #include <string>
 
+class HeadlessEngine;
+
 namespace bwtest {
 
 class HeadlessOgre {
@@ -16,7 +18,7 @@ public:
     // The one engine of this test process, made on first use.
     static HeadlessOgre& instance();
 
-    Ogre::Root& root() { return *mRoot; }
+    Ogre::Root& root();
 
     // A fresh, empty scene manager; destroy it with destroySceneManager.
     Ogre::SceneManager* createSceneManager();
@@ -25,15 +27,12 @@ public:
     // Where the build put the generated media.
     static std::string mediaDir();
 
-    ~HeadlessOgre();
-
 private:
     HeadlessOgre();
     HeadlessOgre(const HeadlessOgre&) = delete;
     HeadlessOgre& operator=(const HeadlessOgre&) = delete;
 
-    Ogre::Root* mRoot = nullptr;
-    int mSceneCounter = 0;
+    HeadlessEngine* mEngine;
 };
 
 // A scene manager per test, torn down after it.

@@ -1,7 +1,6 @@
-// The GUI without a display: CEGUI's Null renderer on a 1024 x 768 "screen",
-// finding files the way the game's resource group "General" does (our media
-// folders, then Debian's CEGUI data). Screens and the read-outs of the game
-// can be built, clicked and typed into with no window.
+// The game's headless GUI (platform/HeadlessGui.h) with the build's media
+// and Debian's CEGUI data, its log in build/test-logs, and helpers to find,
+// click and type into windows.
 #pragma once
 
 #include <CEGUI/CEGUI.h>
@@ -40,10 +39,8 @@ public:
 
 private:
     NullGui();
-    ~NullGui();
     NullGui(const NullGui&) = delete;
     NullGui& operator=(const NullGui&) = delete;
-    friend struct NullGuiDeleter;
 
     CEGUI::System* mSystem = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "model/ArchiveFileKinds.h"
 #include "model/LevelChecks.h"
+#include "tools/level/PlayCommand.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ void usage(std::ostream& err) {
     err << "usage: brindlewick-level check [--strict] FILE...\n"
            "       brindlewick-level show FILE\n"
            "       brindlewick-level rewrite FILE\n"
-        << "Files:";
+        << PlayUsage << "Files:";
     for (const ArchiveFileKind& kind : getArchiveFileKinds()) {
         err << " " << kind.suffix << " (" << kind.name << ")";
     }
@@ -85,6 +86,11 @@ int runLevelTool(const std::vector<std::string>& arguments, std::ostream& out, s
         return 2;
     }
     const std::string& command = arguments[0];
+    if (command == "play")
+        return runPlayCommand(std::vector<std::string>(arguments.begin() + 1, arguments.end()), out,
+                              err);
+    const std::vector<std::string> files(arguments.begin() + 1, arguments.end());
+    if (command == "check") return checkFiles(files, out, err);
     if ((command == "show" || command == "rewrite") && files.size() == 1) {
         const std::string& path = files[0];
         const ArchiveFileKind* kind = kindOf(path, err);

@@ -1,0 +1,137 @@
+// Every bundled level is played from its start to its exit with its script
+// in tests/ingame/playthroughs/<Level>.txt, through `brindlewick-level play`
+// as a designer would, and the event log is read. A designer who changes a
+// level updates its script; `brindlewick-level play build/levels/<L>.level
+// --script tests/ingame/playthroughs/<L>.txt --close-signs --trace Player
+// --every 6` shows where the player goes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "BuildPaths.h"
+#include "ToolTestSupport.h"
+#include "gameplay/PlayScript.h"
+
+namespace fs = std::filesystem;
+using tooltest::linesOf;
+using tooltest::LogLine;
+using tooltest::parseLog;
+using tooltest::ToolRun;
+
+namespace {
+
+std::string builtLevel(const std::string& name) {
+    return std::string(BW_BINARY_DIR) + "/levels/" + name + ".level";
+}
+std::string scriptOf(const std::string& name) {
+    return std::string(BW_SOURCE_DIR) + "/tests/ingame/playthroughs/" + name + ".txt";
+}
+
+// The levels the build bundles, one per level description in tools/levels.
+std::vector<std::string> bundledLevels() {
+    std::vector<std::string> names;
+    const fs::path descriptions = fs::path(BW_SOURCE_DIR) / "tools" / "levels";
+    const std::string suffix = ".level.txt";
+    for (const auto& entry : fs::directory_iterator(descriptions)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() > suffix.size() &&
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(file.substr(0, file.size() - suffix.size()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PlayThroughTest : public tooltest::ToolTest,
+                        public ::testing::WithParamInterface<std::string> {
+protected:
+    ToolRun play(const std::string& name, const std::string& script) {
+        return tool({"play", builtLevel(name), "--script", script, "--close-signs"});
+    }
+};
+
+TEST_P(PlayThroughTest, ReachesTheExitByTheScriptsEndUnhurt) {
+    const std::string name = GetParam();
+    ASSERT_TRUE(fs::exists(builtLevel(name))) << "not built (the \"levels\" target)";
+    const ToolRun run = play(name, scriptOf(name));
+    const auto log = parseLog(run.out);
+    ASSERT_FALSE(log.empty()) << run.err;
+    const LogLine& end = log.back();
+    EXPECT_EQ(run.status, 0) << name << ": the run ended by " << end.at("reason") << " at "
+                             << end.at("t") << " s\n"
+                             << run.err;
+    EXPECT_EQ(end.at("reason"), "exit");
+    EXPECT_TRUE(linesOf(log, "damaged").empty()) << run.out;
+    EXPECT_TRUE(linesOf(log, "died").empty());
+    // Every sign that opened was read and closed.
+    EXPECT_EQ(linesOf(log, "sign_opened").size(), linesOf(log, "sign_closed").size());
+}
+
+INSTANTIATE_TEST_SUITE_P(BundledLevels, PlayThroughTest, ::testing::ValuesIn(bundledLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+class TutorialTest : public PlayThroughTest {};
+
+TEST_F(TutorialTest, TeachesWithSixSignsInOrderAndAnIdolBeforeTheExit) {
+    const ToolRun run = play("TutorialLevel", scriptOf("TutorialLevel"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto log = parseLog(run.out);
+    std::vector<std::string> signs;
+    for (const LogLine& line : log) {
+        const std::string& event = line.at("event");
+        if (event == "sign_opened" || event == "sign_closed")
+            signs.push_back(event.substr(5) + " " + line.at("element"));
+    }
+    const std::vector<std::string> expected = {
+        "opened S1_Welcome",  "closed S1_Welcome",  "opened S2_Jump", "closed S2_Jump",
+        "opened S3_Gap",      "closed S3_Gap",      "opened S4_Idol", "closed S4_Idol",
+        "opened S5_WallJump", "closed S5_WallJump", "opened S6_Exit", "closed S6_Exit"};
+    EXPECT_EQ(signs, expected);
+
+    const auto pickups = linesOf(log, "pickup");
+    ASSERT_EQ(pickups.size(), 1u);
+    EXPECT_EQ(pickups[0].at("element"), "P_JumpIdol");
+    EXPECT_EQ(pickups[0].at("effect"), "increased_jump");
+    const auto exits = linesOf(log, "exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0].at("next"), "TowerLevel.level");
+    EXPECT_TRUE(linesOf(log, "effect_ended").empty())
+        << "the idol's higher jump ran out before the exit";
+    // Within the time the script allows (its par time).
+    const double par = PlayScript::load(scriptOf("TutorialLevel")).getEndSeconds();
+    EXPECT_LT(std::stod(exits[0].at("time")), par);
+}
+
+// The check above can fail: without its wall jumps the tutorial's script no
+// longer gets up the shaft.
+TEST_F(TutorialTest, CutShortBeforeTheWallJumpsItExitsWith2) {
+    std::istringstream whole(tooltest::readFile(scriptOf("TutorialLevel")));
+    std::string cut, line;
+    while (std::getline(whole, line)) {
+        if (line.compare(0, 4, "16.0") == 0) break;
+        cut += line + "\n";
+    }
+    cut += "end 30\n";
+    tooltest::writeFile(path("cut.txt"), cut);
+    const ToolRun run = play("TutorialLevel", path("cut.txt"));
+    EXPECT_EQ(run.status, 2) << run.err;
+    const auto log = parseLog(run.out);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().at("reason"), "script");
+    EXPECT_TRUE(linesOf(log, "exit").empty());
+}
+
+TEST(PlayThroughScripts, EveryBundledLevelHasOneAndTheTutorialIsAmongThem) {
+    const auto levels = bundledLevels();
+    EXPECT_NE(std::find(levels.begin(), levels.end(), "TutorialLevel"), levels.end());
+    for (const auto& name : levels) {
+        EXPECT_TRUE(fs::exists(scriptOf(name))) << name << " has no script";
+        EXPECT_TRUE(PlayScript::load(scriptOf(name)).hasEnd()) << name << "'s script has no end";
+    }
+}
+
+}  // namespace
