@@ -323,10 +323,14 @@ bool BuiltRepresentation::movesOnlyByCode() const {
 }
 
 void BuiltRepresentation::setAffectedByGravity(bool affected) {
+    const bool changed = affected != mAffectedByGravity;
     mAffectedByGravity = affected;
     if (mBody) {
         mBody->setAffectedByGravity(affected);
         mBody->setKinematic(movesOnlyByCode());
+        // A body asleep on ground that has gone must fall once its gravity
+        // comes back, not hang in the air until something touches it.
+        if (changed && !movesOnlyByCode()) mBody->wake();
     }
 }
 

@@ -120,7 +120,9 @@ TEST_F(EnemyPatrolTest, WalksItsRoundBackAndForth) {
 }
 
 TEST_F(EnemyPatrolTest, TurnsAtAWallAndAtALedgeWithoutEverTouchingOrFalling) {
-    addFloor(world, -60, 60);
+    // The floor runs on under the wall, so that the wall, not a ledge, turns
+    // the robot on the left.
+    addFloor(world, -80, 60);
     world.addBox("Wall", Ogre::Vector3(-62, 10, 0), Ogre::Vector3(4, 20, 20));
     Enemy& enemy = addStandingEnemy(world, "Robot", 0);
     meleeController(enemy).setProperty("MaxDistance", "1000");
@@ -130,11 +132,13 @@ TEST_F(EnemyPatrolTest, TurnsAtAWallAndAtALedgeWithoutEverTouchingOrFalling) {
         low = std::min(low, xOf(enemy));
         high = std::max(high, xOf(enemy));
     }
-    // The ledge at +60, the wall's face at -60; half the robot is 2 wide.
-    EXPECT_LT(high, 60.0f);
-    EXPECT_GT(high, 40.0f);
-    EXPECT_GE(low, -60.0f + enemyWidth / 2 - 0.05f);
-    EXPECT_LT(low, -48.0f);
+    // The ledge at +60, the wall's face at -60. Updated once in five frames,
+    // the robot looks 8 updates' walk (16 units) ahead for a ledge and turns
+    // when a wall is nearer than 4 updates' walk (8 units).
+    EXPECT_LT(high, 60.0f - 12);
+    EXPECT_GT(high, 60.0f - 20);
+    EXPECT_GE(low, -60.0f + 6);
+    EXPECT_LT(low, -60.0f + 11);
     EXPECT_NEAR(enemyHeight / 2, enemy.getRepresentation()->getPosition().y, 0.5f);
 }
 
