@@ -1,5 +1,6 @@
 #include "elements/EnemyPatrol.h"
 
+#include <OgreEntity.h>
 #include <OgreQuaternion.h>
 #include <OgreRay.h>
 

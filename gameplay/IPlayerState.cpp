@@ -1,5 +1,7 @@
 #include "gameplay/IPlayerState.h"
 
+#include <OgreEntity.h>
+
 #include "gameplay/Player.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/SceneRay.h"

@@ -9,6 +9,7 @@
 // a LevelElement*. The geometry's and body's user data are the owner too.
 #pragma once
 
+#include <OgreMaterial.h>
 #include <OgrePrerequisites.h>
 
 #include "model/IRepresentation.h"

@@ -3,6 +3,8 @@
 // meet the player, and its bolts must be big enough to see.
 #include <OgreEntity.h>
 #include <OgreMeshManager.h>
+#include <OgreSubEntity.h>
+#include <OgreTechnique.h>
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>

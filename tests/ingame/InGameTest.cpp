@@ -1,5 +1,7 @@
+#include <OgreSceneNode.h>
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
 #include <filesystem>
 
 #include "InGameTestSupport.h"
