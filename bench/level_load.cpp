@@ -1,5 +1,8 @@
-// Loading, building and unbuilding a level of 1,000 elements, headless: the
-// time each takes and the size of the level file.
+// Loading, building and unbuilding levels of 1,000 and 5,000 elements,
+// headless: the time each takes, the size of the level file, and the memory
+// in use after the first and after the tenth load of the same level (read,
+// built, played out and dropped as the game does on a retry). One figure a
+// line, as `name value unit`.
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
@@ -9,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "model/BackgroundLayer.h"
@@ -22,8 +26,7 @@
 
 namespace {
 
-const int elementCount = 1000;
-const int rounds = 7;
+const int rounds = 10;
 
 void makeAssets(Ogre::SceneManager* sceneManager) {
     Ogre::ManualObject* manual = sceneManager->createManualObject();
@@ -43,7 +46,7 @@ void makeAssets(Ogre::SceneManager* sceneManager) {
     material->getTechnique(0)->getPass(0)->createTextureUnitState();
 }
 
-Level makeLevel() {
+Level makeLevel(int elementCount) {
     Level level;
     level.setFilename("Bench.level");
     for (int i = 0; i < elementCount; ++i) {
@@ -73,37 +76,42 @@ double seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+// The resident memory of this process, in megabytes.
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4096 / (1024 * 1024);
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-}  // namespace
-
-int main() {
-    bwtest::HeadlessOgre& ogre = bwtest::HeadlessOgre::instance();
-    Ogre::SceneManager* assets = ogre.createSceneManager();
-    makeAssets(assets);
-
+void measure(bwtest::HeadlessOgre& ogre, int elementCount) {
     const std::string path =
         (std::filesystem::temp_directory_path() / "bw_bench_level_load.level").string();
     auto start = std::chrono::steady_clock::now();
-    makeLevel().save(path);
+    makeLevel(elementCount).save(path);
     const double saveTime = seconds(start);
 
-    std::vector<double> loads, builds, unbuilds, saves;
-    for (int round = 0; round < rounds; ++round) {
-        Ogre::SceneManager* sceneManager = ogre.createSceneManager();
-        {
-            Physics::World world(sceneManager);
+    std::vector<double> loads, builds, totals, unbuilds, saves, memory;
+    // One scene and one physics world for every round, as the in-game state
+    // keeps them across retries.
+    Ogre::SceneManager* sceneManager = ogre.createSceneManager();
+    {
+        Physics::World world(sceneManager);
+        for (int round = 0; round < rounds; ++round) {
             start = std::chrono::steady_clock::now();
             std::unique_ptr<Level> level = Level::load(path);
             loads.push_back(seconds(start));
 
-            start = std::chrono::steady_clock::now();
+            const auto building = std::chrono::steady_clock::now();
             level->setEnvironment(sceneManager, &world, nullptr);
             level->setBuilt(true);
-            builds.push_back(seconds(start));
+            builds.push_back(seconds(building));
+            totals.push_back(seconds(start));
 
             start = std::chrono::steady_clock::now();
             level->setBuilt(false);
@@ -112,19 +120,35 @@ int main() {
             start = std::chrono::steady_clock::now();
             level->save(path);
             saves.push_back(seconds(start));
+            level.reset();
+            memory.push_back(residentMegabytes());
         }
-        ogre.destroySceneManager(sceneManager);
     }
+    ogre.destroySceneManager(sceneManager);
 
-    std::printf("level of %d elements (%d rounds, medians)\n", elementCount, rounds);
-    std::printf("file size:   %ju bytes\n",
+    const std::string name = "level_load_" + std::to_string(elementCount);
+    std::printf("%s_file_size %ju bytes\n", name.c_str(),
                 static_cast<std::uintmax_t>(std::filesystem::file_size(path)));
-    std::printf("load:        %.1f ms\n", median(loads) * 1000);
-    std::printf("build:       %.1f ms\n", median(builds) * 1000);
-    std::printf("unbuild:     %.1f ms\n", median(unbuilds) * 1000);
-    std::printf("save:        %.1f ms (first save %.1f ms)\n", median(saves) * 1000,
-                saveTime * 1000);
+    std::printf("%s_read %.1f ms\n", name.c_str(), median(loads) * 1000);
+    std::printf("%s_build %.1f ms\n", name.c_str(), median(builds) * 1000);
+    std::printf("%s_read_and_build %.1f ms\n", name.c_str(), median(totals) * 1000);
+    std::printf("%s_unbuild %.1f ms\n", name.c_str(), median(unbuilds) * 1000);
+    std::printf("%s_save %.1f ms\n", name.c_str(), median(saves) * 1000);
+    std::printf("%s_first_save %.1f ms\n", name.c_str(), saveTime * 1000);
+    std::printf("%s_memory_after_first %.1f MB\n", name.c_str(), memory.front());
+    std::printf("%s_memory_after_tenth %.1f MB\n", name.c_str(), memory.back());
+    std::printf("%s_memory_growth %.2f MB\n", name.c_str(), memory.back() - memory.front());
+    std::fflush(stdout);
     std::filesystem::remove(path);
+}
+
+}  // namespace
+
+int main() {
+    bwtest::HeadlessOgre& ogre = bwtest::HeadlessOgre::instance();
+    Ogre::SceneManager* assets = ogre.createSceneManager();
+    makeAssets(assets);
+    for (int count : {1000, 5000}) measure(ogre, count);
     ogre.destroySceneManager(assets);
     return 0;
 }

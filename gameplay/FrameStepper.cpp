@@ -3,6 +3,7 @@
 #include <OgreSceneNode.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "gameplay/Player.h"
 #include "model/IRepresentation.h"
@@ -68,10 +69,16 @@ void FrameStepper::step(float dt) {
     processRemovals();
     if (mPaused) return;
     if (!mTimePaused) mElapsedTime += dt;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     stepPhysicsKeepingThePlane(dt);
+    const Clock::time_point stepped = Clock::now();
     moveCamera(dt);
     testDeathHeight();
+    const Clock::time_point updating = Clock::now();
     updateElements(dt);
+    mTimings.physics = std::chrono::duration<double>(stepped - start).count();
+    mTimings.updates = std::chrono::duration<double>(Clock::now() - updating).count();
 }
 
 void FrameStepper::processRemovals() {

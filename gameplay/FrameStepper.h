@@ -89,6 +89,14 @@ public:
     // Slot 0 and five frame times of 0, as when the game starts.
     void resetSchedule();
 
+    // Seconds the last step spent stepping the physics (pose records and
+    // restores included) and updating elements (for the benches).
+    struct Timings {
+        double physics = 0;
+        double updates = 0;
+    };
+    const Timings& getLastTimings() const { return mTimings; }
+
     // How far the camera follows: it rests 20 to 40 units right of the
     // player and within 40 units of its height, at this distance.
     static constexpr float CameraDistance = 150.0f;
@@ -113,4 +121,5 @@ private:
     float mElapsedTime = 0;
     signed char mUpdateSlot = 0;
     std::vector<float> mFrameTimes = std::vector<float>(UpdateSlots, 0.0f);
+    Timings mTimings;
 };

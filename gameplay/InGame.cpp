@@ -68,10 +68,12 @@ InGame::~InGame() {
 }
 
 void InGame::teardown() {
-    if (mLevel && mFramesShown > 0 && mSecondsShown > 0) {
-        char rate[160];
-        std::snprintf(rate, sizeof rate, "%ld frames in %.1f s: %.1f frames per second",
-                      mFramesShown, mSecondsShown, mFramesShown / mSecondsShown);
+    if (mLevel && mFrameRate.frames() > 0 && mFrameRate.seconds() > 0) {
+        char rate[200];
+        std::snprintf(rate, sizeof rate,
+                      "%ld frames in %.1f s: %.1f frames per second, %.1f in the slowest second",
+                      mFrameRate.frames(), mFrameRate.seconds(), mFrameRate.averageRate(),
+                      mFrameRate.slowestSecondRate());
         logLine("Left " + mGame.getCurrentLevelFilename() + " after " + rate);
     }
     if (mContext.soundManager) mContext.soundManager->StopSound(&mMusicChannel);
@@ -196,6 +198,7 @@ void InGame::loadLevel() {
     }
     mLevel = std::move(level);
     mGameOverShown = false;
+    mLevelJustLoaded = true;
 
     mLevel->setEnvironment(mContext.sceneManager, mWorld, mContext.soundManager);
     mLevel->setBuilt(true);
@@ -326,8 +329,10 @@ bool InGame::frameStarted(const Ogre::FrameEvent&) {
 bool InGame::frameEnded(const Ogre::FrameEvent& evt) {
     if (mLeaving || !mLevel) return mRunning;
     const float dt = evt.timeSinceLastFrame;
-    ++mFramesShown;
-    mSecondsShown += dt;
+    if (mLevelJustLoaded)
+        mLevelJustLoaded = false;
+    else
+        mFrameRate.addFrame(dt);
 
     // Keeps the level's music going: a track that ended starts again.
     if (mMusic != 0 && mContext.soundManager)

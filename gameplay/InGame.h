@@ -15,6 +15,7 @@
 
 #include "app/OgreListener.h"
 #include "app/StateContext.h"
+#include "gameplay/FrameRateMeter.h"
 #include "gameplay/FrameStepper.h"
 #include "model/Game.h"
 
@@ -152,7 +153,8 @@ private:
     Ogre::Vector3 mLevelSize = Ogre::Vector3::ZERO;
     Ogre::Vector3 mLevelCentre = Ogre::Vector3::ZERO;
     Ogre::Vector3 mOverviewPosition = Ogre::Vector3::ZERO;
-    // Frames shown while the level ran, for the frame rate in the log.
-    long mFramesShown = 0;
-    double mSecondsShown = 0;
+    // Frames shown while the level ran, for the frame rates in the log. The
+    // frame that carries a level's loading is left out.
+    FrameRateMeter mFrameRate;
+    bool mLevelJustLoaded = false;
 };

@@ -26,7 +26,7 @@ HEALTH_AREA = (0.0, 0.9, 0.15, 0.1)
 # when the level is left covers several seconds of play.
 TUTORIAL_STAY = 10.0
 FRAME_RATE_LINE = re.compile(r"Left TutorialLevel\.level after (\d+) frames in ([0-9.]+) s: "
-                             r"([0-9.]+) frames per second")
+                             r"([0-9.]+) frames per second, ([0-9.]+) in the slowest second")
 
 
 def difference(a, b):
@@ -182,10 +182,13 @@ def new_game_and_back(args):
         check(len(lines) == 1, "Ogre.log should say once how the tutorial ran, not %d times"
               % len(lines))
         frames, seconds, rate = int(lines[0][0]), float(lines[0][1]), float(lines[0][2])
+        slowest = float(lines[0][3])
+        check(0 < slowest <= rate + 1,
+              "the slowest second (%.1f frames) cannot beat the average (%.1f)" % (slowest, rate))
         check(frames > 0 and seconds >= TUTORIAL_STAY / 2,
               "the tutorial ran %d frames in %.1f s" % (frames, seconds))
-        print("Tutorial under the test display: %d frames in %.1f s, %.1f frames per second"
-              % (frames, seconds, rate))
+        print("Tutorial under the test display: %d frames in %.1f s, %.1f frames per second, "
+              "%.1f in the slowest second" % (frames, seconds, rate, slowest))
 
 
 def build_fall_level(game):
