@@ -275,7 +275,7 @@ void BuiltRepresentation::setMaterialName(const std::string& name) {
 void BuiltRepresentation::setPosition(const Ogre::Vector3& position) {
     if (mBody) {
         mBody->setPosition(position);
-    } else {
+    } else if (mNode->getPosition() != position) {  // a node left alone is not updated again
         mNode->setPosition(position);
     }
 }
@@ -283,7 +283,7 @@ void BuiltRepresentation::setPosition(const Ogre::Vector3& position) {
 void BuiltRepresentation::setOrientation(const Ogre::Quaternion& orientation) {
     if (mBody) {
         mBody->setOrientation(orientation);
-    } else {
+    } else if (mNode->getOrientation() != orientation) {
         mNode->setOrientation(orientation);
     }
 }

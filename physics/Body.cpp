@@ -39,6 +39,13 @@ Body::~Body() {
 
 void Body::setPosition(const Ogre::Vector3& position) {
     if (!mBody || !isFinite(position)) return;
+    // Already there, body and node (the frame puts every body back in its
+    // plane each frame): a node left alone is not updated again, nor its
+    // entity refiled for the scene's rays.
+    const dReal* now = dBodyGetPosition(mBody);
+    if (now[0] == position.x && now[1] == position.y && now[2] == position.z &&
+        (!mParentNode || mParentNode->getPosition() == position))
+        return;
     dBodySetPosition(mBody, position.x, position.y, position.z);
     moveNode();
 }
@@ -50,6 +57,10 @@ Ogre::Vector3 Body::getPosition() const {
 void Body::setOrientation(const Ogre::Quaternion& orientation) {
     Ogre::Quaternion q;
     if (!mBody || !normalisedRotation(orientation, q)) return;
+    const dReal* now = dBodyGetQuaternion(mBody);
+    if (now[0] == q.w && now[1] == q.x && now[2] == q.y && now[3] == q.z &&
+        (!mParentNode || mParentNode->getOrientation() == q))
+        return;  // already turned so
     const dQuaternion odeQ = {q.w, q.x, q.y, q.z};
     dBodySetQuaternion(mBody, odeQ);
     moveNode();
