@@ -113,13 +113,14 @@ Figures measure(int others) {
 }  // namespace
 
 int main() {
-    std::printf("30 enemies (20 melee, 10 ranged), 600 frames at 60 per second:\n");
+    // name value unit, one figure a line.
     for (int others : {100, 1000}) {
         const Figures f = measure(others);
-        std::printf(
-            "%5d other elements: enemy updates %.3f ms per frame median, %.3f ms max; "
-            "%.1f ray queries per frame on average, %.0f max\n",
-            others, f.medianMs, f.maxMs, f.meanRays, f.maxRays);
+        const std::string among = "_among_" + std::to_string(others);
+        std::printf("enemy_updates_median%s %.3f ms_per_frame\n", among.c_str(), f.medianMs);
+        std::printf("enemy_updates_max%s %.3f ms_per_frame\n", among.c_str(), f.maxMs);
+        std::printf("enemy_ray_queries_mean%s %.1f queries_per_frame\n", among.c_str(), f.meanRays);
+        std::printf("enemy_ray_queries_max%s %.0f queries_per_frame\n", among.c_str(), f.maxRays);
     }
     return 0;
 }

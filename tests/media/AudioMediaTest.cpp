@@ -172,7 +172,8 @@ std::vector<std::string> musicNames() {
 TEST_F(AudioMedia, AtLeastThreeMusicLoopsOfAMinuteOrMore) {
     const auto names = musicNames();
     ASSERT_GE(names.size(), 3u);
-    for (const char* wanted : {"music_tutorial.ogg", "music_caverns.ogg", "music_tower.ogg"})
+    for (const char* wanted :
+         {"music_tutorial.ogg", "music_caverns.ogg", "music_tower.ogg", "music_foundry.ogg"})
         EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

@@ -44,6 +44,26 @@ std::vector<std::string> bundledLevels() {
     return names;
 }
 
+std::vector<LogLine> ofPlayer(const std::vector<LogLine>& lines) {
+    std::vector<LogLine> found;
+    for (const LogLine& line : lines) {
+        if (line.at("element") == "Player") found.push_back(line);
+    }
+    return found;
+}
+
+// The script's lines before the first one that starts with `from`, then
+// `end`.
+std::string scriptCutAt(const std::string& name, const std::string& from, const std::string& end) {
+    std::istringstream whole(tooltest::readFile(scriptOf(name)));
+    std::string cut, line;
+    while (std::getline(whole, line)) {
+        if (line.compare(0, from.size(), from) == 0) break;
+        cut += line + "\n";
+    }
+    return cut + end + "\n";
+}
+
 class PlayThroughTest : public tooltest::ToolTest,
                         public ::testing::WithParamInterface<std::string> {
 protected:
@@ -63,8 +83,9 @@ TEST_P(PlayThroughTest, ReachesTheExitByTheScriptsEndUnhurt) {
                              << end.at("t") << " s\n"
                              << run.err;
     EXPECT_EQ(end.at("reason"), "exit");
-    EXPECT_TRUE(linesOf(log, "damaged").empty()) << run.out;
-    EXPECT_TRUE(linesOf(log, "died").empty());
+    // Enemies may be hurt and felled on the way; the player never.
+    EXPECT_TRUE(ofPlayer(linesOf(log, "damaged")).empty()) << run.out;
+    EXPECT_TRUE(ofPlayer(linesOf(log, "died")).empty());
     // Every sign that opened was read and closed.
     EXPECT_EQ(linesOf(log, "sign_opened").size(), linesOf(log, "sign_closed").size());
 }
@@ -109,20 +130,60 @@ TEST_F(TutorialTest, TeachesWithSixSignsInOrderAndAnIdolBeforeTheExit) {
 // The check above can fail: without its wall jumps the tutorial's script no
 // longer gets up the shaft.
 TEST_F(TutorialTest, CutShortBeforeTheWallJumpsItExitsWith2) {
-    std::istringstream whole(tooltest::readFile(scriptOf("TutorialLevel")));
-    std::string cut, line;
-    while (std::getline(whole, line)) {
-        if (line.compare(0, 4, "16.0") == 0) break;
-        cut += line + "\n";
-    }
-    cut += "end 30\n";
-    tooltest::writeFile(path("cut.txt"), cut);
+    tooltest::writeFile(path("cut.txt"), scriptCutAt("TutorialLevel", "16.0", "end 30"));
     const ToolRun run = play("TutorialLevel", path("cut.txt"));
     EXPECT_EQ(run.status, 2) << run.err;
     const auto log = parseLog(run.out);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back().at("reason"), "script");
     EXPECT_TRUE(linesOf(log, "exit").empty());
+}
+
+class FoundryTest : public PlayThroughTest {};
+
+// The foundry is won by fighting: its play-through fells the walking robot
+// and the gunner with the attack (the patrolling one is passed by timing or
+// felled too), reads every sign, and is never hurt.
+TEST_F(FoundryTest, ThePlayerFellsRobotsByAttackAndTheGunnerShoots) {
+    const ToolRun run = play("FoundryLevel", scriptOf("FoundryLevel"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto log = parseLog(run.out);
+    std::vector<std::string> felledByAttack;
+    for (const LogLine& line : linesOf(log, "damaged")) {
+        if (line.at("element") != "Player" && line.at("by") == "Player" &&
+            std::stoi(line.at("health")) <= 0)
+            felledByAttack.push_back(line.at("element"));
+    }
+    EXPECT_NE(std::find(felledByAttack.begin(), felledByAttack.end(), "M1_Walker"),
+              felledByAttack.end())
+        << run.out;
+    EXPECT_NE(std::find(felledByAttack.begin(), felledByAttack.end(), "R1_Gunner"),
+              felledByAttack.end())
+        << run.out;
+    std::vector<std::string> died;
+    for (const LogLine& line : linesOf(log, "died")) died.push_back(line.at("element"));
+    EXPECT_EQ(felledByAttack.size(), died.size());
+    // The gunner fired at least once on the way.
+    const auto shots = linesOf(log, "projectile");
+    ASSERT_FALSE(shots.empty()) << run.out;
+    EXPECT_EQ(shots[0].at("by"), "R1_Gunner");
+    const auto signs = linesOf(log, "sign_opened");
+    ASSERT_EQ(signs.size(), 3u);
+    EXPECT_EQ(signs[0].at("element"), "S1_Attack");
+    const auto exits = linesOf(log, "exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0].at("next"), "TutorialLevel.level");
+}
+
+// The check above can fail: without its first blow the robot walks into the
+// player, who is hurt, and the run no longer passes.
+TEST_F(FoundryTest, WithoutItsFirstBlowThePlayerIsHurt) {
+    tooltest::writeFile(path("cut.txt"), scriptCutAt("FoundryLevel", "# The first blow", "end 8"));
+    const ToolRun run = play("FoundryLevel", path("cut.txt"));
+    const auto log = parseLog(run.out);
+    ASSERT_FALSE(log.empty()) << run.err;
+    EXPECT_FALSE(ofPlayer(linesOf(log, "damaged")).empty()) << run.out;
+    for (const LogLine& line : linesOf(log, "died")) EXPECT_NE(line.at("element"), "M1_Walker");
 }
 
 TEST(PlayThroughScripts, EveryBundledLevelHasOneAndTheTutorialIsAmongThem) {
