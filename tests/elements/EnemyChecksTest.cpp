@@ -16,7 +16,8 @@ namespace {
 
 std::vector<std::string> findingsAbout(const Level& level, const std::string& name) {
     std::vector<std::string> found;
-    for (const LevelFinding& finding : checkLevel(level, "").findings()) {
+    const LevelCheckReport report = checkLevel(level, "");
+    for (const LevelFinding& finding : report.findings()) {
         if (finding.message.find("\"" + name + "\"") == std::string::npos) continue;
         EXPECT_EQ(LevelFinding::Warning, finding.severity) << finding.message;
         found.push_back(finding.message);

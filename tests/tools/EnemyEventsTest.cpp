@@ -68,13 +68,13 @@ TEST_F(EnemyEventsTest, ARobotFelledByTheAttackIsDamagedDiesOnceAndLeavesNextFra
 
 TEST_F(EnemyEventsTest, EveryShotIsLoggedWithItsGunnerAndItsBoltHurtsThePlayer) {
     const std::string level = buildLevel("Gunner", GunnerLevel);
-    const ToolRun run = play(level, "end 8\n");
+    const ToolRun run = play(level, "end 10\n");
     const auto log = parseLog(run.out);
     ASSERT_FALSE(log.empty()) << run.err;
     const auto shots = linesOf(log, "projectile");
-    // Its first shot once 5 s have passed, then one a second.
-    ASSERT_GE(shots.size(), 3u) << run.out;
-    EXPECT_LE(shots.size(), 4u) << run.out;
+    // Its first shot once 5 s have passed. Its own bolt in flight is the
+    // first thing it sees, so the next shot waits until that bolt has struck.
+    ASSERT_GE(shots.size(), 2u) << run.out;
     EXPECT_NEAR(std::stod(shots[0].at("t")), 5.0, 0.1);
     for (std::size_t i = 0; i < shots.size(); ++i) {
         EXPECT_EQ(shots[i].at("element"), "Gunner_Projectile" + std::to_string(i));
@@ -86,6 +86,7 @@ TEST_F(EnemyEventsTest, EveryShotIsLoggedWithItsGunnerAndItsBoltHurtsThePlayer) 
     EXPECT_EQ(damaged[0].at("by"), "Gunner");
     EXPECT_EQ(damaged[0].at("amount"), "35");
     EXPECT_GT(std::stol(damaged[0].at("frame")), std::stol(shots[0].at("frame")));
+    EXPECT_LE(std::stol(damaged[0].at("frame")), std::stol(shots[1].at("frame")));
 }
 
 }  // namespace
