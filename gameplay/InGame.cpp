@@ -17,6 +17,7 @@
 
 #include "app/GuiInput.h"
 #include "app/SoundManager.h"
+#include "editor/LevelEditor.h"
 #include "elements/Enemy.h"
 #include "elements/Pickup.h"
 #include "gameplay/BWCollisionListener.h"
@@ -47,7 +48,13 @@ void logLine(const std::string& line) {
 
 }  // namespace
 
-InGame::InGame(const StateContext& context, const Game& game) : mContext(context), mGame(game) {
+InGame::InGame(const StateContext& context, const Game& game, const PlayTest& playTest)
+    : InGame(context, game, std::make_unique<PlayTest>(playTest)) {}
+
+InGame::InGame(const StateContext& context, const Game& game) : InGame(context, game, nullptr) {}
+
+InGame::InGame(const StateContext& context, const Game& game, std::unique_ptr<PlayTest> playTest)
+    : mContext(context), mGame(game), mPlayTest(std::move(playTest)) {
     setupGui();
     setupCamera();
     setupLighting();
@@ -143,7 +150,8 @@ void InGame::setupGui() {
 
 void InGame::setupCamera() {
     Ogre::SceneManager* scene = mContext.sceneManager;
-    mCameraNode = scene->getRootSceneNode()->createChildSceneNode("CameraNode");
+    mCameraNode = scene->getRootSceneNode()->createChildSceneNode(mPlayTest ? "PlayTest/CameraNode"
+                                                                            : "CameraNode");
     if (Ogre::Camera* camera = mContext.camera) {
         if (camera->isAttached()) camera->detachFromParent();
         mCameraNode->attachObject(camera);
@@ -161,11 +169,12 @@ void InGame::setupLighting() {
     // Stencil shadows need a renderer; headless runs go without.
     if (Ogre::Root::getSingleton().getRenderSystem())
         scene->setShadowTechnique(Ogre::SHADOWTYPE_STENCIL_ADDITIVE);
-    mSun = scene->createLight("Sun");
+    mSun = scene->createLight(mPlayTest ? "PlayTest/Sun" : "Sun");
     mSun->setType(Ogre::Light::LT_DIRECTIONAL);
     mSun->setDiffuseColour(Ogre::ColourValue(0.95f, 0.95f, 0.85f));
     mSun->setSpecularColour(Ogre::ColourValue(0.95f, 0.95f, 0.85f));
-    mSunNode = scene->getRootSceneNode()->createChildSceneNode("SunNode");
+    mSunNode =
+        scene->getRootSceneNode()->createChildSceneNode(mPlayTest ? "PlayTest/SunNode" : "SunNode");
     mSunNode->attachObject(mSun);
     mSunNode->setDirection(Ogre::Vector3(-0.4f, -0.4f, -1.0f), Ogre::Node::TS_WORLD);
 }
@@ -187,7 +196,7 @@ void InGame::loadLevel() {
     if (mGame.getCurrentLevelFilename().empty()) mGame.setCurrentLevelFilename(FirstLevel);
 
     // Read first: a level that cannot be read leaves the running one alone.
-    std::unique_ptr<Level> level = Level::load(getLevelsFolder() + mGame.getCurrentLevelFilename());
+    std::unique_ptr<Level> level = Level::load(levelPath());
 
     mPlayerController.reset();
     mStepper->setLevel(nullptr);
@@ -374,7 +383,12 @@ bool InGame::pressAction(int action) {
             mStepper->setPaused(!mStepper->isPaused());
             break;
         case GameOptions::OpenLevelEditor:
-            // The level editor is not part of the game yet.
+            // In a play-test, F10 goes back to the editor below.
+            if (mPlayTest) {
+                mRunning = false;
+            } else {
+                openLevelEditor();
+            }
             break;
         case GameOptions::Jump:
             if (controller) controller->jump();
@@ -513,6 +527,11 @@ void InGame::onPlayerDamaged(Player& player, int) {
 void InGame::onPlayerDied(Player&) {
     if (mGameOverShown) return;
     mGameOverShown = true;
+    if (mPlayTest) {
+        // Back to the editor, which is below.
+        mRunning = false;
+        return;
+    }
     if (mContext.soundManager) mContext.soundManager->StopAllSounds();
     playOneShot("game_over.wav");
     auto* screen = new GameOver(mContext, Time(mStepper->getElapsedTime()));
@@ -527,6 +546,11 @@ void InGame::onTimePaused(Player&, bool on) {
 
 void InGame::onExitReached(LevelElement&, Exit& exit) {
     if (mStepper->isPaused()) return;
+    if (mPlayTest) {
+        mStepper->setPaused(true);
+        mRunning = false;
+        return;
+    }
     if (mContext.soundManager) mContext.soundManager->StopAllSounds();
     playOneShot("pass_level.wav");
     mStepper->setPaused(true);
@@ -607,6 +631,53 @@ void InGame::onRetry() {
         return;
     }
     resetAfterReload();
+}
+
+std::string InGame::levelPath() const {
+    return mPlayTest ? mPlayTest->levelPath : getLevelsFolder() + mGame.getCurrentLevelFilename();
+}
+
+void InGame::openLevelEditor() {
+    if (mLeaving || !mLevel || !mContext.stateStack) return;
+    if (mContext.soundManager) mContext.soundManager->StopAllSounds();
+    const std::string path = levelPath();
+    mPlayerController.reset();
+    mStepper->setLevel(nullptr);
+    mStepper->setPlayer(nullptr);
+    mLevel->setBuilt(false);
+    mLevel.reset();
+    mLeaving = true;
+    mStepper->setPaused(false);
+    mStepper->setTimePaused(false);
+    mStepper->setViewingLevel(false);
+    mStepper->resetSchedule();
+    LevelEditor* editor = nullptr;
+    try {
+        editor = new LevelEditor(mContext, path);
+    } catch (const std::exception& e) {
+        mLeaving = false;
+        abandon(std::string("The level editor could not open the level: ") + e.what());
+        return;
+    }
+    editor->editorClosed.connect(
+        boost::bind(&InGame::onEditorClosed, this, boost::placeholders::_1));
+    mContext.stateStack->push_back(editor);
+}
+
+void InGame::onEditorClosed(const LevelEditor&) {
+    if (Ogre::Camera* camera = mContext.camera) {
+        if (camera->isAttached()) camera->detachFromParent();
+        mCameraNode->attachObject(camera);
+        camera->setNearClipDistance(5);
+        camera->setFarClipDistance(1000);
+    }
+    mLeaving = false;
+    hideCursor();
+    try {
+        loadLevel();
+    } catch (const std::exception& e) {
+        abandon(e.what());
+    }
 }
 
 void InGame::onQuit() {

@@ -35,6 +35,7 @@ class BWCollisionListener;
 class Enemy;
 class Exit;
 class Level;
+class LevelEditor;
 class LevelElement;
 class Pickup;
 class Player;
@@ -47,6 +48,15 @@ public:
     // the game is on. Throws std::exception with a message the player can
     // read when that level cannot be read; nothing is left behind then.
     InGame(const StateContext& context, const Game& game);
+    // A play-test from the level editor: the level is read from levelPath,
+    // and Escape, F10, dying or reaching an exit end the state (back to the
+    // editor below) instead of opening the next screen; nothing is saved and
+    // no best time is recorded. Its camera node and light have names of
+    // their own, so that a level below the editor (F10) keeps its own.
+    struct PlayTest {
+        std::string levelPath;
+    };
+    InGame(const StateContext& context, const Game& game, const PlayTest& playTest);
     ~InGame() override;
 
     bool frameStarted(const Ogre::FrameEvent& evt) override;
@@ -83,9 +93,13 @@ public:
     void onQuit();
     void onContinue(const std::string& nextLevelFilename);
     void onSaveAndQuit();
+    // The level editor opened with F10 has closed: play the level again.
+    void onEditorClosed(const LevelEditor& editor);
 
     // What tests and the screens may look at.
     bool isRunning() const { return mRunning; }
+    bool isPlayTest() const { return mPlayTest != nullptr; }
+    bool isLeaving() const { return mLeaving; }
     bool isPaused() const { return mStepper->isPaused(); }
     bool isTimePaused() const { return mStepper->isTimePaused(); }
     bool isViewingLevel() const { return mStepper->isViewingLevel(); }
@@ -106,6 +120,7 @@ public:
     static constexpr float CameraDistance = FrameStepper::CameraDistance;
 
 private:
+    InGame(const StateContext& context, const Game& game, std::unique_ptr<PlayTest> playTest);
     void setupGui();
     void setupCamera();
     void setupLighting();
@@ -128,6 +143,8 @@ private:
     void abandon(const std::string& message);
     CEGUI::GUIContext* guiContext() const;
     void hideCursor();
+    void openLevelEditor();
+    std::string levelPath() const;
 
     StateContext mContext;
     CEGUI::Window* mSheet = nullptr;
@@ -147,6 +164,8 @@ private:
     // The frame order; it holds the timer, the pause flags and the removals.
     std::unique_ptr<FrameStepper> mStepper;
     bool mLeaving = false;
+    // Set for a play-test from the editor.
+    std::unique_ptr<PlayTest> mPlayTest;
     // Set once the game-over screen is up, so that a second death in the
     // same frame (a beam and a fall) does not open it twice.
     bool mGameOverShown = false;

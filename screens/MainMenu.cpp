@@ -2,6 +2,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "editor/LevelEditor.h"
 #include "screens/MainMenuMessage.h"
 #include "screens/NewGame.h"
 
@@ -135,15 +136,25 @@ bool MainMenu::onNewGame(const CEGUI::EventArgs&) {
     return true;
 }
 
-// The continue-game, load-game, level-editor and credits screens come later;
-// until then their buttons stay in place and do nothing.
+// The continue-game, load-game and credits screens come later; until then
+// their buttons stay in place and do nothing.
 bool MainMenu::onContinue(const CEGUI::EventArgs&) {
     return true;
 }
 bool MainMenu::onLoadGame(const CEGUI::EventArgs&) {
     return true;
 }
+
+// Until the screen that lists the levels to edit is here, the editor opens
+// on a new level.
 bool MainMenu::onLevelEditor(const CEGUI::EventArgs&) {
+    hideGui();
+    try {
+        openState(new LevelEditor(context));
+    } catch (const std::exception& e) {
+        restoreGui();
+        showMessage(std::string("The level editor could not start: ") + e.what());
+    }
     return true;
 }
 bool MainMenu::onCredits(const CEGUI::EventArgs&) {

@@ -1,0 +1,72 @@
+#include "editor/Prototypes.h"
+
+#include <OgreLogManager.h>
+
+#include <algorithm>
+#include <boost/serialization/shared_ptr.hpp>
+#include <filesystem>
+#include <vector>
+
+#include "model/ArchiveFile.h"
+#include "model/LevelElement.h"
+
+namespace prototypes {
+
+namespace {
+
+void logLine(const std::string& line) {
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr()) log->logMessage(line);
+}
+
+}  // namespace
+
+PrototypeMap loadFolder(const std::string& folder) {
+    PrototypeMap prototypes;
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) return prototypes;
+    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error) break;
+        if (it->path().extension() == ".element") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        ElementPtr element;
+        try {
+            loadFromFile(file.string(), "Element", element);
+        } catch (const std::exception& e) {
+            logLine("Brindlewick: Couldn't load " + file.string() + " (" + e.what() + ")");
+            continue;
+        }
+        if (!element) {
+            logLine("Brindlewick: Couldn't load " + file.string() + " (it holds no element)");
+            continue;
+        }
+        prototypes[element->getName()] = element;
+    }
+    return prototypes;
+}
+
+int writeFolder(const PrototypeMap& prototypes, const std::string& folder) {
+    int written = 0;
+    for (const auto& entry : prototypes) {
+        const std::string& name = entry.first;
+        // A name that is not a plain file name would write somewhere else.
+        if (name.empty() || name == "." || name == ".." ||
+            name.find_first_of("/\\") != std::string::npos) {
+            logLine("Brindlewick: Couldn't write the prototype '" + name +
+                    "': its name is not a file name");
+            continue;
+        }
+        try {
+            saveToFile(folder + name + ".element", "Element", entry.second);
+            ++written;
+        } catch (const std::exception& e) {
+            logLine(std::string("Brindlewick: Couldn't write the prototype: ") + e.what());
+        }
+    }
+    return written;
+}
+
+}  // namespace prototypes
