@@ -2,6 +2,9 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "screens/ContinueGame.h"
+#include "screens/Credits.h"
+#include "screens/LoadGame.h"
 #include "screens/MainMenuMessage.h"
 #include "screens/NewGame.h"
 
@@ -95,6 +98,7 @@ MainMenu::MainMenu(StateContext& context) : GuiScreen(context) {
     messageText->setArea(CEGUI::URect(CEGUI::UDim(0.05f, 0), CEGUI::UDim(0.05f, 0),
                                       CEGUI::UDim(0.95f, 0), CEGUI::UDim(0.72f, 0)));
     messageText->setProperty("FrameEnabled", "false");
+    messageText->setProperty("BackgroundEnabled", "false");
     messageText->setProperty("HorzFormatting", "WordWrapLeftAligned");
     messageWindow->addChild(messageText);
     CEGUI::Window* ok = windows.createWindow("TaharezLook/Button", "MainMenu/MessageOkButton");
@@ -135,18 +139,26 @@ bool MainMenu::onNewGame(const CEGUI::EventArgs&) {
     return true;
 }
 
-// The continue-game, load-game, level-editor and credits screens come later;
-// until then their buttons stay in place and do nothing.
 bool MainMenu::onContinue(const CEGUI::EventArgs&) {
+    hideGui();
+    openState(new ContinueGame(context));
     return true;
 }
+
 bool MainMenu::onLoadGame(const CEGUI::EventArgs&) {
+    hideGui();
+    openState(new LoadGame(context));
     return true;
 }
+
+// The level editor comes later; until then its button stays and does nothing.
 bool MainMenu::onLevelEditor(const CEGUI::EventArgs&) {
     return true;
 }
+
 bool MainMenu::onCredits(const CEGUI::EventArgs&) {
+    hideGui();
+    openState(new Credits(context));
     return true;
 }
 
