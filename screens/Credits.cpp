@@ -23,8 +23,8 @@ const std::vector<Credits::Entry>& Credits::entries() {
         {"Programming",
          "The Brindlewick team, with OGRE, CEGUI, OIS, ODE, OpenAL Soft, libsndfile and Boost"},
         {"Art",
-         "The Brindlewick team, with the TaharezLook skin of CEGUI and the fonts IM Fell Pica, "
-         "GNU FreeFont and URW Nimbus Sans Narrow"},
+         "The Brindlewick team; CEGUI's TaharezLook skin; fonts IM Fell Pica, GNU FreeFont, "
+         "URW Nimbus Sans Narrow"},
         {"Audio", "The Brindlewick team, played through OpenAL Soft and libsndfile"},
         {"Quality Assurance", "The Brindlewick team"},
         {"Concept Art", "The Brindlewick team"},
@@ -48,7 +48,7 @@ Credits::Credits(StateContext& context) : GuiScreen(context) {
                                              {0.8f, 0.1f}, {0.1f, 1.075f + offset});
         names->setProperty("TextColours", NamesColour);
         for (CEGUI::Window* window : {heading, names}) {
-            window->setProperty("HorzFormatting", "HorzCentred");
+            window->setProperty("HorzFormatting", "CentreAligned");
             scrolling.push_back(window);
         }
     }

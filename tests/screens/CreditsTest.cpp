@@ -52,10 +52,10 @@ TEST_F(CreditsTest, ShowsTheNineHeadingsWithNamesBelowTheScreenInItsFontAndNoCur
         CEGUI::Window* names = find("Credits/CreditName" + std::to_string(i));
         ASSERT_NE(nullptr, heading);
         ASSERT_NE(nullptr, names);
-        EXPECT_EQ(headings[i], heading->getText());
+        EXPECT_EQ(headings[i], std::string(heading->getText().c_str()));
         EXPECT_NE(std::string::npos,
                   std::string(names->getText().c_str()).find("The Brindlewick team"));
-        EXPECT_EQ("HorzCentred", names->getProperty("HorzFormatting"));
+        EXPECT_EQ("CentreAligned", names->getProperty("HorzFormatting"));
         // Below the bottom edge at first (one frame has passed).
         EXPECT_GT(yOf(heading), 0.99f + 0.35f * i);
         EXPECT_NEAR(yOf(names) - yOf(heading), 0.075f, 1e-4f);
@@ -125,7 +125,10 @@ TEST_F(CreditsTest, CanBeWatchedAgainAndAgain) {
         ASSERT_EQ(1u, stack().size());
         ASSERT_TRUE(frame());
         EXPECT_EQ("MainMenu/Sheet", root()->getName());
-        openCredits();
+        // Two clicks on one button within a third of a second are a
+        // double-click to the GUI, which does not push the button.
+        clickOn("MainMenu/Title");
+        ASSERT_NO_FATAL_FAILURE(openCredits());
         EXPECT_GT(yOf(find("Credits/CreditTitle0")), 0.99f);
     }
 }

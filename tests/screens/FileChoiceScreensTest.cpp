@@ -120,6 +120,14 @@ protected:
         FAIL() << "no item '" << text << "' on the list";
     }
 
+    // A click as the player makes it: the input arrives between the start
+    // and the end of a frame, so a screen that hands over is gone after it.
+    void clickInFrame(const std::string& windowName) {
+        frameStarted();
+        clickOn(windowName);
+        frameEnded();
+    }
+
     void clickAt(const CEGUI::Vector2f& target) {
         const CEGUI::Vector2f from = gui->context().getMouseCursor().getPosition();
         OIS::MouseState state;
@@ -246,10 +254,12 @@ TEST_F(FileChoiceScreensTest, ADoubleClickOnAnItemContinuesAndOnEmptySpaceDoesNo
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(2u, stack().size());
 
+    frameStarted();
     clickItem("ContinueGame", "Alice", 2);
+    frameEnded();
     ASSERT_EQ(1u, started.size());
     EXPECT_EQ("Alice", started[0].getPlayerName());
-    ASSERT_TRUE(frame());
+    ASSERT_EQ(2u, stack().size());
     EXPECT_NE(nullptr, top<RecordedGame>());
 }
 
@@ -283,11 +293,10 @@ TEST_F(FileChoiceScreensTest, LoadLevelPlaysTheChosenLevelInTheGivenSavedGame) {
     Game game("TutorialLevel.level", "Dana");
     openLoadLevel(game);
     clickItem("LoadLevel", "level2");
-    clickOn("LoadLevel/ContinueButton");
+    clickInFrame("LoadLevel/ContinueButton");
     ASSERT_EQ(1u, started.size());
     EXPECT_EQ("level2.level", started[0].getCurrentLevelFilename());
     EXPECT_EQ("Dana", started[0].getPlayerName());
-    ASSERT_TRUE(frame());
     ASSERT_EQ(2u, stack().size());
     EXPECT_NE(nullptr, top<RecordedGame>());
 }
@@ -297,10 +306,10 @@ TEST_F(FileChoiceScreensTest, LoadGameIsReplacedByLoadLevelWhoseCancelReturnsToT
     addLevelFile("CavernsLevel.level");
     openLoadGame();
     clickItem("LoadGame", "Erin");
-    clickOn("LoadGame/ContinueButton");
+    clickInFrame("LoadGame/ContinueButton");
     EXPECT_TRUE(started.empty());
-    ASSERT_TRUE(frame());
     ASSERT_EQ(2u, stack().size());
+    ASSERT_TRUE(frame());
     LoadLevel* levels = top<LoadLevel>();
     ASSERT_NE(nullptr, levels);
     EXPECT_EQ("Erin", levels->getGame().getPlayerName());
@@ -435,7 +444,7 @@ TEST_F(FileChoiceScreensTest, EachScreenCanBeOpenedLeftAndOpenedAgain) {
         ASSERT_TRUE(frame());
         ASSERT_NE(nullptr, top<LoadGame>());
         clickItem("LoadGame", "Jo");
-        clickOn("LoadGame/ContinueButton");
+        clickInFrame("LoadGame/ContinueButton");
         ASSERT_TRUE(frame());
         ASSERT_NE(nullptr, top<LoadLevel>());
         EXPECT_FALSE(images.isDefined("LoadGame/ContinueButton"));
