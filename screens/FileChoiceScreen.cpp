@@ -20,6 +20,7 @@ const CEGUI::Colour SelectionBar(0.95f, 0.78f, 0.32f, 0.95f);
 const CEGUI::Colour SelectedText(0.08f, 0.06f, 0.04f, 1.0f);
 const CEGUI::Colour ItemText(1.0f, 1.0f, 1.0f, 1.0f);
 const char* const SelectionBrush = "TaharezLook/ListboxSelectionBrush";
+const float ListHeight = 0.3f;
 
 }  // namespace
 
@@ -63,12 +64,13 @@ FileChoiceScreen::FileChoiceScreen(StateContext& context, const Parameters& para
     addStaticText(screen + "/PromptText", parameters.prompt, parameters.promptSize, {0.45f, 0.47f});
 
     // Why the chosen file cannot be used: one line between list and buttons.
-    problemText = addStaticText(screen + "/ProblemText", "", {0.5f, 0.04f}, {0.45f, 0.84f});
+    problemText = addStaticText(screen + "/ProblemText", "", {0.5f, 0.035f},
+                                {0.45f, parameters.listPosition.y + ListHeight + 0.005f});
     problemText->setProperty("TextColours", "FFFF7050");
     problemText->hide();
 
     list = static_cast<CEGUI::Listbox*>(addWindow("TaharezLook/Listbox", screen + "/ListGameBox",
-                                                  {0.4f, 0.3f}, parameters.listPosition));
+                                                  {0.4f, ListHeight}, parameters.listPosition));
     list->setAlwaysOnTop(true);
     list->setMultiselectEnabled(false);
     list->setShowHorzScrollbar(false);

@@ -111,6 +111,8 @@ CEGUI::Window* GuiScreen::addImageWindow(const std::string& name, const std::str
     if (!window) return nullptr;
     window->setProperty("Image", imageName);
     window->setProperty("FrameEnabled", "false");
+    // Titles are drawn on a clear ground; the skin's backdrop is a black box.
+    window->setProperty("BackgroundEnabled", "false");
     return window;
 }
 

@@ -61,7 +61,7 @@ protected:
     // A window of the given type, added to the sheet.
     CEGUI::Window* addWindow(const std::string& type, const std::string& name, Rel size,
                              Rel position);
-    // A frameless picture showing the named image.
+    // A frameless picture showing the named image, with nothing behind it.
     CEGUI::Window* addImageWindow(const std::string& name, const std::string& imageName, Rel size,
                                   Rel position);
     // A button drawn with three images; the handler runs when it is clicked.

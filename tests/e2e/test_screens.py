@@ -27,8 +27,21 @@ def row(index):
     return (LIST_LEFT + 0.1, LIST_TOP + (index + 0.5) * ROW_HEIGHT + 4 / 768.0)
 
 
-# A saved game as the game writes it (Boost's XML archive of a Game).
-SAVE_TEMPLATE = None  # filled below
+# A saved game as the game writes it (Boost's XML archive of a Game with no
+# pickups), for the test to start from.
+SAVE_TEMPLATE = """<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>
+<!DOCTYPE boost_serialization>
+<boost_serialization signature="serialization::archive" version="18">
+<Game class_id="0" tracking_level="0" version="0">
+\t<CurrentLevelFilename>@LEVEL@</CurrentLevelFilename>
+\t<PlayerName>@PLAYER@</PlayerName>
+\t<Collectables class_id="1" tracking_level="0" version="0">
+\t\t<count>0</count>
+\t\t<item_version>1</item_version>
+\t</Collectables>
+</Game>
+</boost_serialization>
+"""
 
 
 def save_text(player, level):

@@ -404,12 +404,16 @@ TEST_F(FileChoiceScreensTest, ASaveThatVanishedIsSaidToBeGoneAndTheListIsReadAga
     EXPECT_EQ(std::vector<std::string>{"Ida"}, itemTexts("ContinueGame"));
 }
 
-// Every screen of the menu draws its texts straight onto the picture.
+// Every screen of the menu draws its texts and titles straight onto the
+// picture behind them.
 void expectNoTextBoxes(CEGUI::Window* sheet) {
     ASSERT_NE(nullptr, sheet);
     int texts = 0;
     for (std::size_t i = 0; i < sheet->getChildCount(); ++i) {
         CEGUI::Window* child = sheet->getChildAtIdx(i);
+        if (child->getType() == "TaharezLook/StaticImage") {
+            EXPECT_EQ("false", child->getProperty("BackgroundEnabled")) << child->getName();
+        }
         if (child->getType() != "TaharezLook/StaticText") continue;
         ++texts;
         EXPECT_EQ("false", child->getProperty("BackgroundEnabled")) << child->getName();
