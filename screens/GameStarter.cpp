@@ -9,3 +9,7 @@ OgreListener* createNewGameState(StateContext& context, const std::string& playe
     // changes.
     return new InGame(context, Game("TutorialLevel.level", playerName));
 }
+
+OgreListener* createInGameState(StateContext& context, const Game& game) {
+    return new InGame(context, game);
+}

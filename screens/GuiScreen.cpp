@@ -71,6 +71,8 @@ void GuiScreen::createSheet(const std::string& name) {
     sheet->setArea(
         CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
     guiContext()->setRootWindow(sheet);
+    applyFont();
+    if (!cursorShown) removeCursor();
 }
 
 void GuiScreen::addImage(const std::string& imageName, const std::string& fileName) {
@@ -109,6 +111,8 @@ CEGUI::Window* GuiScreen::addImageWindow(const std::string& name, const std::str
     if (!window) return nullptr;
     window->setProperty("Image", imageName);
     window->setProperty("FrameEnabled", "false");
+    // Titles are drawn on a clear ground; the skin's backdrop is a black box.
+    window->setProperty("BackgroundEnabled", "false");
     return window;
 }
 
@@ -132,6 +136,8 @@ CEGUI::Window* GuiScreen::addStaticText(const std::string& name, const std::stri
     window->setAlwaysOnTop(alwaysOnTop);
     window->setText(guiText(text));
     window->setProperty("FrameEnabled", "false");
+    // The skin would draw a black box behind every text.
+    window->setProperty("BackgroundEnabled", "false");
     return window;
 }
 
@@ -140,11 +146,27 @@ void GuiScreen::restoreGui() {
     CEGUI::GUIContext* gui = guiContext();
     if (!sheet->isVisible()) sheet->show();
     if (gui->getRootWindow() != sheet) gui->setRootWindow(sheet);
-    if (CEGUI::FontManager::getSingleton().isDefined(DefaultFont)) gui->setDefaultFont(DefaultFont);
-    CEGUI::MouseCursor& cursor = gui->getMouseCursor();
-    if (!cursor.getDefaultImage()) cursor.setDefaultImage(DefaultCursor);
-    cursor.show();
+    applyFont();
+    if (cursorShown) {
+        CEGUI::MouseCursor& cursor = gui->getMouseCursor();
+        if (!cursor.getDefaultImage()) cursor.setDefaultImage(DefaultCursor);
+        cursor.show();
+    } else {
+        removeCursor();
+    }
     refreshMouse();
+}
+
+void GuiScreen::applyFont() {
+    if (CEGUI::FontManager::getSingleton().isDefined(screenFont)) {
+        guiContext()->setDefaultFont(screenFont);
+    }
+}
+
+void GuiScreen::removeCursor() {
+    CEGUI::MouseCursor& cursor = guiContext()->getMouseCursor();
+    cursor.setDefaultImage(static_cast<const CEGUI::Image*>(nullptr));
+    cursor.hide();
 }
 
 void GuiScreen::hideGui() {

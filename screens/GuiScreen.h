@@ -3,6 +3,8 @@
 // puts its sheet, font and cursor back at the start of every frame, so it is
 // restored as soon as a screen opened above it ends; it destroys its windows
 // and images when it is destroyed, so the same screen can be opened again.
+// Texts are drawn straight onto the pictures behind them (the menu picture
+// keeps a shaded field for them), never on boxes of their own.
 #pragma once
 
 #include <CEGUI/Event.h>
@@ -39,9 +41,12 @@ public:
     // texts); the GUI's own conversion would take every byte as a letter.
     static CEGUI::String guiText(const std::string& utf8);
 
-    // The font and cursor every screen shows.
+    // The font and cursor a screen shows unless it chooses otherwise.
     static const char* const DefaultFont;
     static const char* const DefaultCursor;
+
+    const std::string& getScreenFont() const { return screenFont; }
+    bool isCursorShown() const { return cursorShown; }
 
 protected:
     bool hasGui() const { return context.guiSystem != nullptr; }
@@ -56,7 +61,7 @@ protected:
     // A window of the given type, added to the sheet.
     CEGUI::Window* addWindow(const std::string& type, const std::string& name, Rel size,
                              Rel position);
-    // A frameless picture showing the named image.
+    // A frameless picture showing the named image, with nothing behind it.
     CEGUI::Window* addImageWindow(const std::string& name, const std::string& imageName, Rel size,
                                   Rel position);
     // A button drawn with three images; the handler runs when it is clicked.
@@ -64,11 +69,16 @@ protected:
                                   const std::string& hoverImage, const std::string& pushedImage,
                                   Rel size, Rel position,
                                   const CEGUI::Event::Subscriber& onClicked);
-    // A frameless text.
+    // A frameless text without a background of its own.
     CEGUI::Window* addStaticText(const std::string& name, const std::string& text, Rel size,
                                  Rel position, bool alwaysOnTop = false);
 
-    // Shows the sheet as the GUI sheet with the standard font and cursor.
+    // The font of the screen's texts, and whether it shows the mouse cursor;
+    // set before createSheet. Every frame puts them back.
+    void setScreenFont(const std::string& font) { screenFont = font; }
+    void setCursorShown(bool shown) { cursorShown = shown; }
+
+    // Shows the sheet as the GUI sheet with the screen's font and cursor.
     void restoreGui();
     // Before opening a screen on top: hide the sheet and drop the cursor.
     void hideGui();
@@ -80,6 +90,11 @@ private:
     GuiScreen(const GuiScreen&) = delete;
     GuiScreen& operator=(const GuiScreen&) = delete;
 
+    void applyFont();
+    void removeCursor();
+
     CEGUI::Window* sheet = nullptr;
     std::vector<std::string> images;
+    std::string screenFont = DefaultFont;
+    bool cursorShown = true;
 };

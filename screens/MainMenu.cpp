@@ -3,6 +3,9 @@
 #include <CEGUI/CEGUI.h>
 
 #include "editor/LevelEditor.h"
+#include "screens/ContinueGame.h"
+#include "screens/Credits.h"
+#include "screens/LoadGame.h"
 #include "screens/MainMenuMessage.h"
 #include "screens/NewGame.h"
 
@@ -96,6 +99,7 @@ MainMenu::MainMenu(StateContext& context) : GuiScreen(context) {
     messageText->setArea(CEGUI::URect(CEGUI::UDim(0.05f, 0), CEGUI::UDim(0.05f, 0),
                                       CEGUI::UDim(0.95f, 0), CEGUI::UDim(0.72f, 0)));
     messageText->setProperty("FrameEnabled", "false");
+    messageText->setProperty("BackgroundEnabled", "false");
     messageText->setProperty("HorzFormatting", "WordWrapLeftAligned");
     messageWindow->addChild(messageText);
     CEGUI::Window* ok = windows.createWindow("TaharezLook/Button", "MainMenu/MessageOkButton");
@@ -136,12 +140,15 @@ bool MainMenu::onNewGame(const CEGUI::EventArgs&) {
     return true;
 }
 
-// The continue-game, load-game and credits screens come later; until then
-// their buttons stay in place and do nothing.
 bool MainMenu::onContinue(const CEGUI::EventArgs&) {
+    hideGui();
+    openState(new ContinueGame(context));
     return true;
 }
+
 bool MainMenu::onLoadGame(const CEGUI::EventArgs&) {
+    hideGui();
+    openState(new LoadGame(context));
     return true;
 }
 
@@ -157,7 +164,10 @@ bool MainMenu::onLevelEditor(const CEGUI::EventArgs&) {
     }
     return true;
 }
+
 bool MainMenu::onCredits(const CEGUI::EventArgs&) {
+    hideGui();
+    openState(new Credits(context));
     return true;
 }
 

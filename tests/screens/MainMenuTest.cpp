@@ -157,15 +157,11 @@ TEST_F(MainMenuTest, QuitButtonEndsTheMenuWithoutHidingIt) {
     EXPECT_TRUE(stack().empty());
 }
 
-TEST_F(MainMenuTest, ButtonsOfScreensStillToComeStayAndOpenNothing) {
-    for (const char* name : {"MainMenu/ContinueButton", "MainMenu/LoadGameButton",
-                             "MainMenu/LevelEditorButton", "MainMenu/CreditsButton"}) {
-        SCOPED_TRACE(name);
-        clickOn(name);
-        ASSERT_TRUE(frame());
-        EXPECT_EQ(1u, stack().size());
-        expectMenuShown();
-    }
+TEST_F(MainMenuTest, TheLevelEditorButtonStaysAndOpensNothingYet) {
+    clickOn("MainMenu/LevelEditorButton");
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(1u, stack().size());
+    expectMenuShown();
 }
 
 TEST_F(MainMenuTest, ShowsAMessageLeftForItUntilThePlayerClosesIt) {

@@ -31,24 +31,24 @@ void ScreenTest::start(const StateDelegatorListener::FirstStateFactory& firstSta
 }
 
 namespace {
-Ogre::FrameEvent frameEvent() {
+Ogre::FrameEvent frameEvent(float seconds) {
     Ogre::FrameEvent evt;
-    evt.timeSinceLastEvent = 1.0f / 60;
-    evt.timeSinceLastFrame = 1.0f / 60;
+    evt.timeSinceLastEvent = seconds;
+    evt.timeSinceLastFrame = seconds;
     return evt;
 }
 }  // namespace
 
-bool ScreenTest::frameStarted() {
-    return delegator->frameStarted(frameEvent());
+bool ScreenTest::frameStarted(float seconds) {
+    return delegator->frameStarted(frameEvent(seconds));
 }
-bool ScreenTest::frameEnded() {
-    return delegator->frameEnded(frameEvent());
+bool ScreenTest::frameEnded(float seconds) {
+    return delegator->frameEnded(frameEvent(seconds));
 }
 
-bool ScreenTest::frame() {
-    const bool started = frameStarted();
-    const bool ended = frameEnded();
+bool ScreenTest::frame(float seconds) {
+    const bool started = frameStarted(seconds);
+    const bool ended = frameEnded(seconds);
     return started && ended;
 }
 

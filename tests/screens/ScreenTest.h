@@ -23,10 +23,12 @@ protected:
     // Makes the delegator; its first state comes from the factory.
     void start(const StateDelegatorListener::FirstStateFactory& firstState);
 
-    // One whole frame; false once the delegator has no state left.
-    bool frame();
-    bool frameStarted();
-    bool frameEnded();
+    // One whole frame (of 1/60 s unless told); false once the delegator has
+    // no state left.
+    bool frame(float seconds = FrameTime);
+    bool frameStarted(float seconds = FrameTime);
+    bool frameEnded(float seconds = FrameTime);
+    static constexpr float FrameTime = 1.0f / 60;
 
     // Input between frameStarted and frameEnded, through the delegator.
     void pressKey(OIS::KeyCode key, unsigned int text = 0);
