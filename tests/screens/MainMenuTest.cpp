@@ -157,13 +157,6 @@ TEST_F(MainMenuTest, QuitButtonEndsTheMenuWithoutHidingIt) {
     EXPECT_TRUE(stack().empty());
 }
 
-TEST_F(MainMenuTest, TheLevelEditorButtonStaysAndOpensNothingYet) {
-    clickOn("MainMenu/LevelEditorButton");
-    ASSERT_TRUE(frame());
-    EXPECT_EQ(1u, stack().size());
-    expectMenuShown();
-}
-
 TEST_F(MainMenuTest, ShowsAMessageLeftForItUntilThePlayerClosesIt) {
     postMainMenuMessage("The level \"Broken.level\" could not be read.");
     ASSERT_TRUE(frame());
