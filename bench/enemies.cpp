@@ -3,8 +3,8 @@
 // elements, played headless through the game's own frame stepper at 60
 // frames a second. Per frame, over 600 frames: the time spent in the
 // enemies' updates (each runs in one frame of five, as in the game) and the
-// ray queries they make. The engine's default scene manager tests every
-// object against each ray, so both grow with the level.
+// ray queries they make. The rays go through the game's scene ray index
+// (gameplay/SceneRayIndex.h), so they test only the boxes near their path.
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <chrono>

@@ -1,7 +1,7 @@
 // The cost of one player update (controller, movement state, ground ray
 // query, pickups) in microseconds, standing and running, on levels of a few
-// sizes. The engine's default scene manager tests every object against each
-// ray, so the cost grows with the level.
+// sizes. Its rays go through the game's scene ray index, which tests only the
+// boxes near their path, so the cost should barely grow with the level.
 #include <chrono>
 #include <cstdio>
 #include <string>
