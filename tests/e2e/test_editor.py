@@ -85,7 +85,7 @@ def build_save_and_play(args):
         check("<ModelName>cube.mesh</ModelName>" in cube, "the cube lost its model:\n" + cube)
         check("<AffectedByGravity>1</AffectedByGravity>" in cube,
               "the property set in the dialog is not in the file:\n" + cube)
-        x = float(re.search(r"<Position>.*?<X>([-0-9.e+]+)</X>", cube, re.S).group(1))
+        x = float(re.search(r"<Position[^>]*>.*?<X>([-0-9.e+]+)</X>", cube, re.S).group(1))
         check(x > 5, "the cube was not dragged to the right (x = %s)" % x)
 
         # The checks' message after saving: OK closes it.
