@@ -302,21 +302,6 @@ bool LevelEditor::frameEnded(const Ogre::FrameEvent&) {
 // ---------------------------------------------------------------------------
 // Input
 
-namespace {
-
-CEGUI::MouseButton guiButton(OIS::MouseButtonID id) {
-    switch (id) {
-        case OIS::MB_Right:
-            return CEGUI::RightButton;
-        case OIS::MB_Middle:
-            return CEGUI::MiddleButton;
-        default:
-            return CEGUI::LeftButton;
-    }
-}
-
-}  // namespace
-
 bool LevelEditor::cursorOverGui() const {
     CEGUI::GUIContext* gui = guiContext();
     if (!gui) return false;
@@ -345,8 +330,7 @@ bool LevelEditor::mouseMoved(const OIS::MouseEvent& arg) {
 }
 
 bool LevelEditor::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID id) {
-    CEGUI::GUIContext* gui = guiContext();
-    if (gui) gui->injectMouseButtonDown(guiButton(id));
+    GuiInput::injectMouseButton(guiContext(), id, true);
     if (mChoice || cursorOverGui()) return true;
     if (mSheet) mSheet->deactivate();
     selectElement(pick());
@@ -361,8 +345,7 @@ bool LevelEditor::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID id) {
 }
 
 bool LevelEditor::mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID id) {
-    CEGUI::GUIContext* gui = guiContext();
-    if (gui) gui->injectMouseButtonUp(guiButton(id));
+    GuiInput::injectMouseButton(guiContext(), id, false);
     // A drag ends wherever the button comes up, over a window or not.
     if (id == OIS::MB_Left && mDragging) endDrag();
     if (mChoice || cursorOverGui()) return true;

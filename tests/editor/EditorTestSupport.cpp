@@ -76,13 +76,6 @@ void EditorTest::saveLevel(const Level& level) {
     level.save(levelPath(level.getFilename()));
 }
 
-std::string EditorTest::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void EditorTest::frame(float dt) {
     Ogre::FrameEvent evt;
     evt.timeSinceLastEvent = dt;

@@ -17,6 +17,7 @@
 #include "app/StateDelegatorListener.h"
 #include "model/Level.h"
 #include "model/Pointers.h"
+#include "support/TestFiles.h"
 
 class LevelEditor;
 class LevelElement;
@@ -50,7 +51,6 @@ protected:
                                 const std::string& mesh = "cube.mesh", float scale = 0.3f);
     static void saveLevel(const Level& level);
     static std::string levelPath(const std::string& levelName);
-    static std::string readFile(const std::string& path);
 
     void frame(float dt = 1.0f / 60);
     void run(float seconds, float dt = 1.0f / 60);

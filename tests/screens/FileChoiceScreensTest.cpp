@@ -17,6 +17,7 @@
 #include "screens/LoadGame.h"
 #include "screens/LoadLevel.h"
 #include "screens/MainMenu.h"
+#include "support/TestFiles.h"
 
 namespace bwtest {
 namespace {
@@ -32,18 +33,6 @@ public:
     static int alive;
 };
 int RecordedGame::alive = 0;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 class FileChoiceScreensTest : public ScreenTest {
 protected:

@@ -172,17 +172,6 @@ std::vector<LogLine> linesOf(const std::vector<LogLine>& log, const std::string&
     return found;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::vector<std::pair<std::string, std::string>> snapshot(const std::string& folder) {
     std::vector<std::pair<std::string, std::string>> files;
     if (!fs::exists(folder)) return files;

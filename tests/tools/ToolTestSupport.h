@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
+
 namespace tooltest {
 
 struct ToolRun {
@@ -45,8 +47,8 @@ std::vector<LogLine> parseLog(const std::string& log);
 // The lines of one event, in order.
 std::vector<LogLine> linesOf(const std::vector<LogLine>& log, const std::string& event);
 
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& text);
+using bwtest::readFile;
+using bwtest::writeFile;
 // Every file under the folder with its contents, for comparing before and after.
 std::vector<std::pair<std::string, std::string>> snapshot(const std::string& folder);
 
