@@ -1,12 +1,12 @@
 // The cost of one frame of play, everything but rendering, as levels grow:
-// generated levels of 100, 1,000 and 5,000 elements, each with 20 melee and
-// 10 ranged enemies on their lanes and the player running and jumping by
-// script, the rest crates, played headless through the game's frame stepper
-// at 60 frames a second. For each size, over 1,200 frames: the median and
-// 99th-percentile milliseconds per frame of the whole frame, of the physics,
-// of the element updates, of the beam casts and of the ray queries (both
-// inside the updates), the ray queries per frame and the world bounds each
-// query tested. One figure a line, as `name value unit`.
+// generated levels of 100, 1,000 and 5,000 elements, each with 20 emitters
+// whose beams pass chains of 3 mirrors, 20 melee and 10 ranged enemies on
+// their lanes and the player running and jumping by script, the rest crates, played headless
+// through the game's frame stepper at 60 frames a second. For each size, over 1,200 frames: the
+// median and 99th-percentile milliseconds per frame of the whole frame, of the physics, of the
+// element updates, of the beam casts and of the ray queries (both inside the updates), the ray
+// queries per frame and the world bounds each query tested. One figure a line, as `name value
+// unit`.
 //
 //   bench_frame               the game's ray queries
 //   bench_frame --unindexed   the engine's own query, which tests every
@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/LaserLanes.h"
 #include "elements/Enemy.h"
+#include "elements/LaserBeam.h"
 #include "elements/RangedEnemyController.h"
 #include "gameplay/FrameStepper.h"
 #include "gameplay/Player.h"
@@ -81,6 +83,10 @@ Player& buildLevel(bwtest::TestWorld& world, int elements) {
     }
     world.addBox("Floor", Ogre::Vector3(1000, -41, 0), Ogre::Vector3(3000, 2, 20));
     ++count;
+    // The light, beside the enemies' lanes.
+    for (int lane = 0; lane < 20; ++lane) {
+        count += benchlanes::addLaserLane(world, lane, 400, lane * 80.0f, 3);
+    }
     const int crates = std::max(0, elements - count - 1);
     for (int i = 0; i < crates; ++i) {
         world.addBox("Crate" + std::to_string(i),
@@ -118,6 +124,7 @@ void measure(int size) {
         const unsigned long raysBefore = sceneRaysCast();
         const unsigned long boxesBefore = sceneRayBoxesTested();
         const double raySecondsBefore = sceneRaySeconds();
+        const double beamSecondsBefore = LaserBeam::castSeconds();
         const Clock::time_point start = Clock::now();
         stepper.step(dt);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -125,7 +132,7 @@ void measure(int size) {
         total.push_back(seconds * 1000);
         physics.push_back(stepper.getLastTimings().physics * 1000);
         updates.push_back(stepper.getLastTimings().updates * 1000);
-        beams.push_back(0);  // no emitters in the game yet
+        beams.push_back((LaserBeam::castSeconds() - beamSecondsBefore) * 1000);
         rays.push_back((sceneRaySeconds() - raySecondsBefore) * 1000);
         queries += static_cast<double>(sceneRaysCast() - raysBefore);
         boxes += static_cast<double>(sceneRayBoxesTested() - boxesBefore);

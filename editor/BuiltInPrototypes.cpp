@@ -9,8 +9,13 @@
 #include "editor/Prototypes.h"
 #include "elements/Enemy.h"
 #include "elements/EnemyPrototypes.h"
+#include "elements/LaserEmitter.h"
+#include "elements/LaserPrototypes.h"
+#include "elements/LaserReceiver.h"
+#include "elements/Mirror.h"
 #include "elements/Pickup.h"
 #include "elements/PickupController.h"
+#include "elements/ReceiverPrototypes.h"
 #include "model/BackgroundLayer.h"
 #include "model/Exit.h"
 #include "model/IRepresentation.h"
@@ -73,9 +78,19 @@ PrototypeMap builtIn() {
         shape(boost::make_shared<Exit>(""), "Exit", "exit.mesh", "SOLID/TEX/exit_col.png", 4.5f),
         shape(boost::make_shared<LevelElement>(), "EmitterBase", "laser_emitter_base.mesh",
               "laser_emitter_base", 3.0f),
+        shape(laserprototypes::makeEmitter(LaserBeam::Red), "RedEmitter", "", "", 0),
+        shape(laserprototypes::makeEmitter(LaserBeam::Green), "GreenEmitter", "", "", 0),
+        shape(laserprototypes::makeEmitter(LaserBeam::Blue), "BlueEmitter", "", "", 0),
+        shape(laserprototypes::makeMirror(), "Mirror", "", "", 0),
         enemy("RangedEnemy", true),
         enemy("MeleeEnemy", false),
         popup(),
+        shape(receiverprototypes::makeReceiver(LaserBeam::Red), "RedReceiver", "receiver.mesh",
+              "receiver_red", 4.0f),
+        shape(receiverprototypes::makeReceiver(LaserBeam::Green), "GreenReceiver", "receiver.mesh",
+              "receiver_green", 4.0f),
+        // Behind the player's plane, where the player's Use reaches it.
+        shape(receiverprototypes::makeLever(), "Button", "lever.mesh", "", 6.0f),
         pickup("PauseTimePickup", "pause_time", "Idol3b.mesh", "pickup_timestop.wav"),
         pickup("IncreasedJumpPickup", "increased_jump", "Idol1b.mesh", "pickup_jump.wav"),
         pickup("IncreasedSpeedPickup", "increased_speed", "Idol2b.mesh", "pickup_speed.wav"),

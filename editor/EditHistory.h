@@ -17,9 +17,10 @@ struct LevelSettings {
     std::string filename;
     std::string musicFilename;
     float deathHeight = 0;
+    float parTime = 0;
     bool operator==(const LevelSettings& other) const {
         return filename == other.filename && musicFilename == other.musicFilename &&
-               deathHeight == other.deathHeight;
+               deathHeight == other.deathHeight && parTime == other.parTime;
     }
 };
 

@@ -20,6 +20,8 @@
 #include "editor/ChoiceWindow.h"
 #include "editor/EditorGui.h"
 #include "editor/PropertyDialog.h"
+#include "elements/LaserBeam.h"
+#include "elements/LaserEmitter.h"
 #include "gameplay/GamePhysics.h"
 #include "gameplay/InGame.h"
 #include "model/IRepresentation.h"
@@ -282,6 +284,7 @@ bool LevelEditor::frameStarted(const Ogre::FrameEvent& evt) {
     if (mCameraNode && pan != Ogre::Vector2::ZERO) {
         mCameraNode->translate(Ogre::Vector3(pan.x, pan.y, 0) * evt.timeSinceLastFrame);
     }
+    castEmitterBeams();
     // Autosave: every two minutes of editing while there is unsaved work.
     if (hasUnsavedChanges() && mHistory.currentState() != mRecoveredState) {
         mAutosaveClock += evt.timeSinceLastFrame;
@@ -293,6 +296,23 @@ bool LevelEditor::frameStarted(const Ogre::FrameEvent& evt) {
         mAutosaveClock = 0;
     }
     return mRunning;
+}
+
+void LevelEditor::castEmitterBeams() {
+    // Beams follow every edit. Only mirrors are told of a new hit, so a
+    // receiver struck straight from an emitter does not fire while building;
+    // reflected beams tell what they strike as in play.
+    std::vector<boost::shared_ptr<LaserBeam>> beams;
+    for (const auto& entry : mLevel.getElements()) {
+        const auto* emitter = dynamic_cast<const LaserEmitter*>(entry.second.get());
+        if (emitter && emitter->isActivated() && emitter->hasBeam() && emitter->isBuilt()) {
+            beams.push_back(
+                boost::static_pointer_cast<LaserBeam>(emitter->getBeam().weak_from_this().lock()));
+        }
+    }
+    for (const auto& beam : beams) {
+        if (beam && beam->isBuilt()) beam->castBeam(false);
+    }
 }
 
 bool LevelEditor::frameEnded(const Ogre::FrameEvent&) {

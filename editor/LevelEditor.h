@@ -139,6 +139,8 @@ private:
     void writePrototypesOnClose();
     CEGUI::GUIContext* guiContext() const;
     void restoreGui();
+    // Every switched-on emitter's beam, cast again without telling targets.
+    void castEmitterBeams();
     void updateButtons();
     void updateStatus();
 

@@ -295,13 +295,15 @@ void LevelEditor::record(EditStep step) {
 }
 
 LevelSettings LevelEditor::currentLevelSettings() const {
-    return LevelSettings{mLevel.getFilename(), mLevel.getMusicFilename(), mLevel.getDeathHeight()};
+    return LevelSettings{mLevel.getFilename(), mLevel.getMusicFilename(), mLevel.getDeathHeight(),
+                         mLevel.getParTime()};
 }
 
 void LevelEditor::applyLevelSettings(const LevelSettings& settings) {
     mLevel.setFilename(settings.filename);
     mLevel.setMusicFilename(settings.musicFilename);
     mLevel.setDeathHeight(settings.deathHeight);
+    mLevel.setParTime(settings.parTime);
 }
 
 void LevelEditor::applyElementChange(const ElementPtr& from, const ElementPtr& to) {

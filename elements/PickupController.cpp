@@ -12,6 +12,7 @@
 #include "elements/NoEffectHandler.h"
 #include "elements/PauseTimeEffectHandler.h"
 #include "elements/Pickup.h"
+#include "model/ControllerStorage.h"
 #include "model/IRepresentation.h"
 #include "model/PropertyText.h"
 #include "model/Serialization.h"
@@ -152,11 +153,7 @@ void PickupController::serialize(Archive& ar, const unsigned int version) {
     ar& make_nvp("Element", mElement);
     ar& make_nvp("EffectHandler", mEffectHandler);
     if (Archive::is_loading::value) {
-        if (!mElement) {
-            throw boost::archive::archive_exception(
-                boost::archive::archive_exception::other_exception,
-                "a PickupController without its pickup");
-        }
+        requireLoadedElement(mElement, "a PickupController without its pickup");
         if (!mEffectHandler) mEffectHandler = makeHandler(None, defaultDuration);
         connect();
         subscribeHandler();

@@ -110,16 +110,19 @@ void FrameStepper::stepPhysicsKeepingThePlane(float dt) {
     for (const PoseSnapshot& pose : snapshot) {
         LevelElement& element = *pose.element;
         IRepresentation& look = *element.getRepresentation();
-        look.setOrientation(pose.orientation);
-        element.fireOrientationChanged();
+        // Listeners are told only of what really changed: most elements
+        // stand still, and an emitter re-aims its whole chain of beams at
+        // every notification.
+        if (!(look.getOrientation() == pose.orientation)) look.setOrientation(pose.orientation);
         if (mTimePaused && standsStillInPausedTime(element)) {
             look.setPosition(pose.position);
             look.setVelocity(pose.velocity);
         } else {
             const Ogre::Vector3 now = look.getPosition();
-            look.setPosition(Ogre::Vector3(now.x, now.y, pose.position.z));
+            if (now.z != pose.position.z)
+                look.setPosition(Ogre::Vector3(now.x, now.y, pose.position.z));
         }
-        element.firePositionChanged();
+        if (look.getPosition() != pose.position) element.firePositionChanged();
     }
 }
 

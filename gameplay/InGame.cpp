@@ -22,6 +22,7 @@
 #include "elements/Pickup.h"
 #include "gameplay/BWCollisionListener.h"
 #include "gameplay/GamePhysics.h"
+#include "gameplay/HeadUpDisplay.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerController.h"
 #include "model/Exit.h"
@@ -110,10 +111,11 @@ void InGame::teardown() {
         if (CEGUI::GUIContext* gui = guiContext()) {
             if (gui->getRootWindow() == mSheet) gui->setRootWindow(nullptr);
         }
-        CEGUI::WindowManager::getSingleton().destroyWindow(mSheet);  // takes the read-out too
+        mHud.reset();
+        CEGUI::WindowManager::getSingleton().destroyWindow(mSheet);
         mSheet = nullptr;
-        mHealthDisplay = nullptr;
     }
+    mHud.reset();
     mStepper.reset();
     delete mStepHandler;
     mStepHandler = nullptr;
@@ -137,15 +139,15 @@ void InGame::hideCursor() {
 
 void InGame::setupGui() {
     CEGUI::GUIContext* gui = guiContext();
-    if (!gui) return;
+    if (!gui) {
+        mHud = std::make_unique<HeadUpDisplay>(nullptr);
+        return;
+    }
     auto& windows = CEGUI::WindowManager::getSingleton();
     if (CEGUI::FontManager::getSingleton().isDefined(InGameFont)) gui->setDefaultFont(InGameFont);
     mSheet = windows.createWindow("DefaultWindow", "InGame/Sheet");
     gui->setRootWindow(mSheet);
-    mHealthDisplay = windows.createWindow("TaharezLook/StaticText", "InGame/HealthDisplay");
-    mHealthDisplay->setSize(CEGUI::USize(CEGUI::UDim(0.15f, 0), CEGUI::UDim(0.1f, 0)));
-    mHealthDisplay->setPosition(CEGUI::UVector2(CEGUI::UDim(0, 0), CEGUI::UDim(0.9f, 0)));
-    mSheet->addChild(mHealthDisplay);
+    mHud = std::make_unique<HeadUpDisplay>(mSheet);
 }
 
 void InGame::setupCamera() {
@@ -228,7 +230,6 @@ void InGame::loadLevel() {
                                            boost::placeholders::_2, boost::placeholders::_3));
     player->connectDamaged(boost::bind(&InGame::onPlayerDamaged, this, boost::placeholders::_1,
                                        boost::placeholders::_2));
-    setHealthText(player->getHealth());
 
     // The last element whose name begins with "Start" (in name order) wins.
     for (const auto& entry : mLevel->getElements()) {
@@ -251,6 +252,7 @@ void InGame::loadLevel() {
     mLevel->linkControllers();
     mStepper->setLevel(mLevel.get());
     mStepper->setPlayer(player.get());
+    mHud->startLevel(*mLevel, player->getHealth());
 
     mMusic = 0;
     if (mContext.soundManager && !mLevel->getMusicFilename().empty()) {
@@ -348,6 +350,8 @@ bool InGame::frameEnded(const Ogre::FrameEvent& evt) {
         mContext.soundManager->PlaySound(mMusic, mCameraNode, &mMusicChannel);
 
     mStepper->step(dt);
+    // The level may have gone in the step (the editor opened, a reload).
+    if (mLevel && !mLeaving) mHud->update(dt, *mStepper, getPlayer());
     return mRunning;
 }
 
@@ -501,12 +505,8 @@ bool InGame::mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID id) {
 // ---------------------------------------------------------------------------
 // Handlers
 
-void InGame::setHealthText(int health) {
-    if (mHealthDisplay) mHealthDisplay->setText("Health: " + std::to_string(health));
-}
-
 std::string InGame::getHealthText() const {
-    return mHealthDisplay ? std::string(mHealthDisplay->getText().c_str()) : std::string();
+    return mHud ? mHud->getHealthText() : std::string();
 }
 
 void InGame::playOneShot(const std::string& fileName) {
@@ -517,11 +517,11 @@ void InGame::playOneShot(const std::string& fileName) {
 }
 
 void InGame::onPlayerAttacked(Player& player, int, const Enemy&) {
-    setHealthText(player.getHealth());
+    mHud->showHealth(player.getHealth());
 }
 
 void InGame::onPlayerDamaged(Player& player, int) {
-    setHealthText(player.getHealth());
+    mHud->showHealth(player.getHealth());
 }
 
 void InGame::onPlayerDied(Player&) {

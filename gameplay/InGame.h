@@ -33,6 +33,7 @@ class StepHandler;
 }  // namespace Physics
 class BWCollisionListener;
 class Enemy;
+class HeadUpDisplay;
 class Exit;
 class Level;
 class LevelEditor;
@@ -115,6 +116,8 @@ public:
     const Ogre::Vector3& getOverviewPosition() const { return mOverviewPosition; }
     const Ogre::Vector3& getLevelSize() const { return mLevelSize; }
     std::string getHealthText() const;
+    // The read-outs over the level (time, time to beat, pause, effects, health).
+    const HeadUpDisplay& getHeadUpDisplay() const { return *mHud; }
 
     // How far the camera stays from the level plane.
     static constexpr float CameraDistance = FrameStepper::CameraDistance;
@@ -135,7 +138,6 @@ private:
     // release; the joystick's buttons skip the keyboard-only Look action.
     bool pressAction(int action);
     bool releaseAction(int action);
-    void setHealthText(int health);
     void playOneShot(const std::string& fileName);
     void resetAfterReload();
     // A level that cannot be read after play began: the player is told on
@@ -148,7 +150,7 @@ private:
 
     StateContext mContext;
     CEGUI::Window* mSheet = nullptr;
-    CEGUI::Window* mHealthDisplay = nullptr;
+    std::unique_ptr<HeadUpDisplay> mHud;
     bool mRunning = true;
     std::unique_ptr<Level> mLevel;
     Game mGame;

@@ -51,6 +51,7 @@ struct StartTag {
     std::string name;
     std::map<std::string, std::string> attributes;
     int depth = 0;                      // 1: the single top-level item
+    bool firstChild = false;            // the first element inside its parent
     const std::string* path = nullptr;  // the enclosing elements' names and its own
 };
 
@@ -91,6 +92,10 @@ private:
     std::string introduceClass(const StartTag& tag, long id, int& classId);
     // Looked up once per name and file.
     const KeyInfo& key(const std::string& name);
+    // A class's base part is written first in it, named after the base. A
+    // field may carry a class's name too (a pointer "ModeHandler" to a
+    // ModeHandler) but is never first.
+    bool isBasePart(const StartTag& tag) { return tag.firstChild && key(tag.name).isKey; }
     std::string checkObject(const StartTag& tag, int classId);
     bool expectedTracking(const StartTag& tag, bool& expected);
 
@@ -153,8 +158,7 @@ bool BookkeepingCheck::expectedTracking(const StartTag& tag, bool& expected) {
     const auto name = tag.attributes.find("class_name");
     if (name != tag.attributes.end()) {
         expected = key(name->second).tracked;
-    } else if (key(tag.name).isKey) {
-        // A base part of a stored class, named after it.
+    } else if (isBasePart(tag)) {
         expected = key(tag.name).tracked;
     } else if (tag.name == "px") {
         // What a shared or weak pointer points to.
@@ -185,7 +189,8 @@ std::string BookkeepingCheck::introduceClass(const StartTag& tag, long id, int& 
         // A class the reader registers before its first appearance: what a
         // pointer of its very type points to, or the base part of a class
         // the reader makes objects of.
-        const bool registeredAhead = name == a.end() && (tag.name == "px" || key(tag.name).reader);
+        const bool registeredAhead =
+            name == a.end() && (tag.name == "px" || (isBasePart(tag) && key(tag.name).reader));
         if (!registeredAhead) return "the class ids are out of order";
     }
     if (static_cast<long>(mClasses.size()) <= id) mClasses.resize(id + 1);
@@ -216,8 +221,7 @@ std::string BookkeepingCheck::checkObject(const StartTag& tag, int classId) {
     bool tracked = false;
     if (classId >= 0) {
         tracked = mClasses[classId].tracked;
-    } else if (key(tag.name).isKey) {
-        // The base part of a stored class, named after it.
+    } else if (isBasePart(tag)) {
         tracked = key(tag.name).tracked;
     } else if (!mPlaceClasses.empty()) {
         // A value of a tracked class met before at the same place.
@@ -260,6 +264,7 @@ std::string findBookkeepingFault(const std::string& text) {
     BookkeepingCheck check;
     std::string path;                 // "/" + the names of the open elements
     std::vector<std::size_t> openAt;  // where each open element's name begins
+    std::vector<int> children{0};     // elements met so far inside each open one
     int depth = -1;                   // the root element is at depth 0
     StartTag tag;                     // reused, so that its strings keep their room
     std::size_t at = text.find('<');
@@ -275,6 +280,7 @@ std::string findBookkeepingFault(const std::string& text) {
             if (!openAt.empty()) {
                 path.resize(openAt.back());
                 openAt.pop_back();
+                children.pop_back();
             }
             at = text.find('<', close);
             continue;
@@ -302,6 +308,8 @@ std::string findBookkeepingFault(const std::string& text) {
         }
         ++depth;
         tag.depth = depth;
+        tag.firstChild = children.back()++ == 0;
+        children.push_back(0);
         openAt.push_back(path.size());
         path += '/';
         path += tag.name;
@@ -314,6 +322,7 @@ std::string findBookkeepingFault(const std::string& text) {
             --depth;
             path.resize(openAt.back());
             openAt.pop_back();
+            children.pop_back();
         }
         at = text.find('<', close);
     }

@@ -5,6 +5,7 @@
 #include <boost/bind/bind.hpp>
 #include <boost/serialization/base_object.hpp>
 
+#include "model/ControllerStorage.h"
 #include "model/LevelElement.h"
 #include "model/Serialization.h"
 
@@ -35,11 +36,7 @@ void DefaultController::serialize(Archive& ar, const unsigned int version) {
                  boost::serialization::base_object<LevelElementController>(*this));
     ar& make_nvp("Element", mElement);
     if (Archive::is_loading::value) {
-        if (!mElement) {
-            throw boost::archive::archive_exception(
-                boost::archive::archive_exception::other_exception,
-                "a DefaultController without its element");
-        }
+        requireLoadedElement(mElement, "a DefaultController without its element");
         connect();
     }
 }

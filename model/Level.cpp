@@ -29,6 +29,7 @@ Level& Level::operator=(const Level& other) {
     mMusicFilename = other.mMusicFilename;
     mHighScores = other.mHighScores;
     mDeathHeight = other.mDeathHeight;
+    mParTime = other.mParTime;
     mSceneManager = other.mSceneManager;
     mWorld = other.mWorld;
     mSoundManager = other.mSoundManager;
@@ -58,6 +59,10 @@ void Level::setProperty(const std::string& name, const std::string& value) {
         mMusicFilename = value;
     } else if (name == "DeathHeight") {
         mDeathHeight = propertytext::toFloat(value);
+    } else if (name == "ParTime") {
+        const float seconds = propertytext::toFloat(value);
+        if (!(seconds >= 0)) throw ValidationException(name, value);
+        mParTime = seconds;
     } else {
         throw ValidationException(name, value);
     }
@@ -68,6 +73,7 @@ PropertyMap Level::getProperties() const {
     properties["Filename"] = mFilename;
     properties["MusicFilename"] = mMusicFilename;
     properties["DeathHeight"] = propertytext::fromFloat(mDeathHeight);
+    properties["ParTime"] = propertytext::fromFloat(mParTime);
     return properties;
 }
 
@@ -140,12 +146,13 @@ void Level::save(const std::string& path) const {
 template <class Archive>
 void Level::serialize(Archive& ar, const unsigned int version) {
     using boost::serialization::make_nvp;
-    checkClassVersion(version, "Level");
+    checkClassVersion(version, "Level", 1);
     ar& make_nvp("Filename", mFilename);
     ar& make_nvp("MusicFilename", mMusicFilename);
     ar& make_nvp("Elements", mElements);
     ar& make_nvp("HighScores", mHighScores);
     ar& make_nvp("DeathHeight", mDeathHeight);
+    if (version >= 1) ar& make_nvp("ParTime", mParTime);
     if (Archive::is_loading::value) {
         // A damaged file may hold an empty element pointer: drop it.
         for (auto it = mElements.begin(); it != mElements.end();) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <boost/serialization/access.hpp>
+#include <boost/serialization/version.hpp>
 #include <boost/signals2/trackable.hpp>
 #include <map>
 #include <memory>
@@ -33,7 +34,7 @@ public:
     Level& operator=(const Level& other);
     virtual ~Level();
 
-    // HasProperties: "Filename", "MusicFilename", "DeathHeight". Unknown
+    // HasProperties: "Filename", "MusicFilename", "DeathHeight", "ParTime". Unknown
     // names raise ValidationException; a bad number boost::bad_lexical_cast.
     std::string getName() const override;
     std::string getPropertiesTitle() const override;
@@ -46,6 +47,10 @@ public:
     void setMusicFilename(const std::string& filename) { mMusicFilename = filename; }
     float getDeathHeight() const { return mDeathHeight; }
     void setDeathHeight(float height) { mDeathHeight = height; }
+    // Seconds a good run takes, shown as the time to beat before anyone has
+    // finished the level; 0 when the level has none.
+    float getParTime() const { return mParTime; }
+    void setParTime(float seconds) { mParTime = seconds; }
 
     // The element of that name; throws std::invalid_argument naming it when
     // there is none (check with hasElement).
@@ -90,7 +95,11 @@ private:
     ElementMap mElements;
     std::vector<HighScore> mHighScores;
     float mDeathHeight = -50;
+    float mParTime = 0;
     Ogre::SceneManager* mSceneManager = nullptr;
     Physics::World* mWorld = nullptr;
     SoundManager* mSoundManager = nullptr;
 };
+
+// Version 1 added "ParTime"; files of version 0 still load, with no par time.
+BOOST_CLASS_VERSION(Level, 1)

@@ -45,6 +45,13 @@ const LevelScriptCommand deathHeight{
         level.setDeathHeight(line.number(1));
     }};
 
+const LevelScriptCommand parTime{
+    "par_time", "par_time <seconds>                     a good run's time, to beat",
+    [](LevelScriptLine& line, Level& level) {
+        line.expectWords(2);
+        level.setParTime(line.positive(1));
+    }};
+
 }  // namespace
 
 LevelScriptCommand::LevelScriptCommand(std::string name, std::string usage, Read read)

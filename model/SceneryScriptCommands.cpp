@@ -23,9 +23,10 @@ const char* const ExitMesh = "exit.mesh";
 const float ExitScale = 5;
 // The editor's marker for elements that are not seen.
 const char* const HiddenMarkerMesh = "barrel.mesh";
-// A message sign is a crate the player walks through; its mesh is 33 units
-// a side, and signs are as deep as the stone blocks.
-const char* const SignMesh = "cube.mesh";
+// A message sign is a post with a plaque that the player walks through; its
+// mesh's bounds are 33 units a side, and signs are as deep as the stone
+// blocks.
+const char* const SignMesh = "sign.mesh";
 const float SignMeshSize = 33;
 const float SignDepth = 12;
 // Scenery does not move when the player pushes against it.

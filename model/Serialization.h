@@ -13,15 +13,16 @@
 #include <boost/serialization/version.hpp>
 #include <string>
 
-// Every class of the game is stored with class version 0. A file that carries
+// Every class of the game is stored with class version 0 unless it has grown
+// a field since (newest: the version it is written with). A file that carries
 // a newer version was written by a later game and is refused rather than
 // misread. Call first thing in every serialize.
-void checkClassVersion(unsigned int version, const char* className);
+void checkClassVersion(unsigned int version, const char* className, unsigned int newest = 0);
 
 // The archive error raised for a stored class of a newer version.
 class UnsupportedVersionError : public boost::archive::archive_exception {
 public:
-    UnsupportedVersionError(unsigned int version, const char* className);
+    UnsupportedVersionError(unsigned int version, const char* className, unsigned int newest = 0);
     const char* what() const noexcept override { return mMessage.c_str(); }
 
 private:

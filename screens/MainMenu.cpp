@@ -2,9 +2,9 @@
 
 #include <CEGUI/CEGUI.h>
 
-#include "editor/LevelEditor.h"
 #include "screens/ContinueGame.h"
 #include "screens/Credits.h"
+#include "screens/LevelEditorLoadScreen.h"
 #include "screens/LoadGame.h"
 #include "screens/MainMenuMessage.h"
 #include "screens/NewGame.h"
@@ -152,16 +152,9 @@ bool MainMenu::onLoadGame(const CEGUI::EventArgs&) {
     return true;
 }
 
-// Until the screen that lists the levels to edit is here, the editor opens
-// on a new level.
 bool MainMenu::onLevelEditor(const CEGUI::EventArgs&) {
     hideGui();
-    try {
-        openState(new LevelEditor(context));
-    } catch (const std::exception& e) {
-        restoreGui();
-        showMessage(std::string("The level editor could not start: ") + e.what());
-    }
+    openState(new LevelEditorLoadScreen(context));
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "model/IRepresentation.h"
 #include "model/LevelElement.h"
 #include "platform/UserDataFolder.h"
+#include "screens/LevelEditorLoadScreen.h"
 #include "support/NullGui.h"
 
 namespace bwtest {
@@ -199,6 +200,42 @@ TEST_F(EditorTest, LeavingTheEditorOpenedFromALevelReturnsBelowTheLevel) {
     frame();
     ASSERT_EQ(1u, stack().size()) << "the level below the editor is still there";
     EXPECT_TRUE(top<BottomState>());
+}
+
+TEST_F(EditorTest, TheLevelListOfTheMainMenuOpensTheChosenOrANewLevelAndLeavingReturnsBelow) {
+    Level level;
+    level.setFilename("Blocks.level");
+    level.addElement(makeBlock("Pillar", Ogre::Vector3(4, 2, 0)));
+    saveLevel(level);
+    for (bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "a chosen level" : "nothing chosen");
+        auto* screen = new LevelEditorLoadScreen(context);
+        context.stateStack->push_back(screen);
+        frame();
+        ASSERT_EQ(std::vector<std::string>{"Blocks"}, screen->getListedNames());
+        if (chosen) {
+            ASSERT_TRUE(screen->select("Blocks"));
+        }
+        // Continue as the player presses it: between the start and the end
+        // of a frame, after which the screen is gone.
+        Ogre::FrameEvent evt;
+        evt.timeSinceLastEvent = evt.timeSinceLastFrame = 1.0f / 60;
+        delegator->frameStarted(evt);
+        screen->continueWithSelection();
+        delegator->frameEnded(evt);
+        frame();
+        // The editor took the screen's place above the menu.
+        ASSERT_EQ(2u, stack().size());
+        LevelEditor* opened = editor();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(chosen ? "Blocks.level" : "untitled.level", opened->getLevel().getFilename());
+        EXPECT_EQ(chosen, opened->getLevel().hasElement("Pillar"));
+        EXPECT_EQ("LevelEditor/Sheet", NullGui::instance().context().getRootWindow()->getName());
+        tap(OIS::KC_ESCAPE);
+        frame();
+        ASSERT_EQ(1u, stack().size());
+        EXPECT_TRUE(top<BottomState>());
+    }
 }
 
 TEST_F(EditorTest, BuiltInPrototypesAreWrittenAtCloseAndFilesAreReadAtTheNextOpen) {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "EnemyTestSupport.h"
+#include "LaserTestSupport.h"
 #include "elements/Enemy.h"
 #include "elements/EnemyController.h"
 #include "elements/LaserBeam.h"
@@ -69,7 +70,7 @@ TEST_F(RangedEnemyTest, OutOfSightItWaitsAndFiresTheMomentThePlayerAppears) {
     EXPECT_LE(timeUntilFired(gunner, 1, 1), 5 * TestWorld::frameTime + 1e-3f);
 }
 
-enum class Between { Nothing, Wall, InvisibleWall, Beam };
+enum class Between { Nothing, Wall, InvisibleWall, Beam, Mirror, LitEmitter };
 
 struct SightCase {
     Between between;
@@ -103,6 +104,15 @@ TEST_P(RangedEnemySightTest, WallsHideThePlayerButBeamsAndTheInvisibleDoNot) {
             world.addElement(beam);
             break;
         }
+        case Between::Mirror:
+            // Standing on its edge across the line of sight.
+            addMirror(world, "Mirror", centre, 180);
+            break;
+        case Between::LitEmitter:
+            // Shining straight up through the line of sight: its beam hides
+            // nothing, its body does.
+            addEmitter(world, "Emitter", Ogre::Vector3(30, -40, 0), 90, LaserBeam::Green);
+            break;
     }
     EXPECT_EQ(GetParam().seen, rangedController(enemy).seesPlayer());
 }
@@ -111,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, RangedEnemySightTest,
                          ::testing::Values(SightCase{Between::Nothing, true},
                                            SightCase{Between::Wall, false},
                                            SightCase{Between::InvisibleWall, true},
-                                           SightCase{Between::Beam, true}));
+                                           SightCase{Between::Beam, true},
+                                           SightCase{Between::Mirror, false},
+                                           SightCase{Between::LitEmitter, true}));
 
 TEST_F(RangedEnemyTest, NeverMoreThanFourBoltsFlyAndTheyAreNamedInOrder) {
     // A player who hops over every bolt: the bolts fly on, and the gunner,

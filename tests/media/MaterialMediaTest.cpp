@@ -4,6 +4,9 @@
 #include <OgreTechnique.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "support/HeadlessOgre.h"
 
 namespace bwtest {
@@ -39,11 +42,32 @@ TEST(MaterialMediaTest, BeamsAreBrightAndUnlitInEveryColour) {
                   ->getTextureName());
 }
 
+// Colour is never the only cue: each colour's beam repeats its own mark
+// (triangle, ring, square) in a second pass, added on like the glow.
+TEST(MaterialMediaTest, EachBeamColourCarriesItsOwnMark) {
+    std::set<std::string> marks;
+    for (const char* name :
+         {"Material/SOLID/TEX/laser_col_red.png", "Material/SOLID/TEX/laser_col_green.png",
+          "Material/SOLID/TEX/laser_col_blue.png"}) {
+        const Ogre::MaterialPtr m = material(name);
+        ASSERT_TRUE(m) << name;
+        ASSERT_EQ(m->getTechnique(0)->getNumPasses(), 2u) << name;
+        const Ogre::Pass* pass = m->getTechnique(0)->getPass(1);
+        EXPECT_FALSE(pass->getLightingEnabled()) << name;
+        EXPECT_EQ(pass->getDestBlendFactor(), Ogre::SBF_ONE) << name;
+        ASSERT_EQ(pass->getNumTextureUnitStates(), 1u) << name;
+        const Ogre::TextureUnitState* unit = pass->getTextureUnitState(0);
+        EXPECT_TRUE(unit->getTextureAddressingMode().v == Ogre::TextureUnitState::TAM_WRAP) << name;
+        marks.insert(unit->getTextureName());
+    }
+    EXPECT_EQ(marks.size(), 3u);
+}
+
 TEST(MaterialMediaTest, ElementMaterialsExistWithATextureToTile) {
     // The game scales texture unit 0 of pass 0 of technique 0 ("TextureTiling").
     for (const char* name :
          {"Stones_Limestone", "SOLID/TEX/exit_col.png", "Laser_Emitter_Red", "Laser_Emitter_Green",
-          "laser_emitter_base", "receiver_red", "receiver_green"}) {
+          "Laser_Emitter_Blue", "laser_emitter_base", "receiver_red", "receiver_green"}) {
         const Ogre::Pass* pass = firstPass(material(name));
         ASSERT_NE(pass, nullptr) << name;
         ASSERT_GE(pass->getNumTextureUnitStates(), 1u) << name;

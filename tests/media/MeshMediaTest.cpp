@@ -285,15 +285,16 @@ TEST_F(MeshMediaTest, EmitterNozzleTipIsAtFivePointEightAlongX) {
 TEST_F(MeshMediaTest, LaserBeamIsAUnitRodAlongXThatTheGameStretches) {
     const Ogre::AxisAlignedBox b = vertexBounds(loadMesh("laser_beam.mesh"));
     EXPECT_NEAR(sizeOf(b).x, 1.0f, 0.01f);
-    EXPECT_LT(sizeOf(b).y, 1.0f);
-    EXPECT_LT(sizeOf(b).z, 1.0f);
-    EXPECT_GT(sizeOf(b).y, 0.2f);
+    // The game scales the rod's thickness by its own size: 1.6 across makes a
+    // beam 2.56 units thick, a quarter of the player's height.
+    EXPECT_NEAR(sizeOf(b).y, 1.6f, 0.05f);
+    EXPECT_NEAR(sizeOf(b).z, 1.6f, 0.05f);
     for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(centreOf(b)[axis], 0.0f, 0.01f);
 }
 
 TEST_F(MeshMediaTest, PropsAreCentredOnTheirOrigin) {
     for (const char* name :
-         {"cube.mesh", "ground_horizontal.mesh", "ground_vertical.mesh", "exit.mesh",
+         {"cube.mesh", "sign.mesh", "ground_horizontal.mesh", "ground_vertical.mesh", "exit.mesh",
           "receiver.mesh", "Idol1b.mesh", "Idol2b.mesh", "Idol3b.mesh", "knot.mesh", "barrel.mesh",
           "background.mesh", "lever.mesh", "laser_emitter_base.mesh"}) {
         const Ogre::AxisAlignedBox b = vertexBounds(loadMesh(name));
@@ -307,6 +308,9 @@ TEST_F(MeshMediaTest, PropsAreCentredOnTheirOrigin) {
 TEST_F(MeshMediaTest, SizesSuitTheScalesTheGameShowsThemAt) {
     const Ogre::Vector3 cube = sizeOf(vertexBounds(loadMesh("cube.mesh")));
     for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(cube[axis], 33.0f, 3.0f);
+    // Signs are placed at the crate's scale: the same bounds.
+    const Ogre::Vector3 sign = sizeOf(vertexBounds(loadMesh("sign.mesh")));
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(sign[axis], 33.0f, 0.01f) << axis;
     const Ogre::Vector3 knot = sizeOf(vertexBounds(loadMesh("knot.mesh")));
     EXPECT_NEAR(std::max(knot.x, knot.y), 100.0f, 10.0f);
     // A doorway the player (12 units) walks through at scale 4.5.

@@ -219,8 +219,8 @@ TEST_F(MalformedFiles, BookkeepingOfAnotherWriter) {
 
 TEST_F(MalformedFiles, FlippedTrackingLevels) {
     // The level, an element, an interface, a container.
-    expectRefused(replaced(good, "tracking_level=\"1\" version=\"0\" object_id=\"_0\"",
-                           "tracking_level=\"0\" version=\"0\""));
+    expectRefused(replaced(good, "tracking_level=\"1\" version=\"1\" object_id=\"_0\"",
+                           "tracking_level=\"0\" version=\"1\""));
     expectRefused(replaced(good, "<px class_id=\"4\" tracking_level=\"1\"",
                            "<px class_id=\"4\" tracking_level=\"0\""));
     expectRefused(replaced(good, "<IRepresentation class_id=\"7\" tracking_level=\"0\"",

@@ -366,3 +366,49 @@ TEST(Saving, ElementThatCannotBeStoredLeavesTheOldFileAsItWas) {
     EXPECT_THROW(level.save(path), ArchiveFileError);
     EXPECT_EQ(before, readText(path));
 }
+
+namespace {
+
+// The file's "Level" item claims that class version instead of its own.
+std::string withLevelVersion(std::string xml, const std::string& version) {
+    const std::size_t level = xml.find("<Level ");
+    const std::size_t at = xml.find("version=\"", level);
+    const std::size_t end = xml.find('"', at + 9);
+    xml.replace(at + 9, end - at - 9, version);
+    return xml;
+}
+
+}  // namespace
+
+TEST(RoundTrip, ParTimeIsKeptAndALevelFileWithoutOneStillLoads) {
+    TempFolder folder;
+    Level level;
+    level.setMusicFilename("caves.ogg");
+    level.setParTime(75.5f);
+    level.addHighScore("Bo", Time(12));
+    level.save(folder.path("par.level"));
+    const std::string xml = readText(folder.path("par.level"));
+    EXPECT_LT(xml.find("<DeathHeight>"), xml.find("<ParTime>7.550000000e+01</ParTime>"));
+    EXPECT_FLOAT_EQ(75.5f, Level::load(folder.path("par.level"))->getParTime());
+
+    // A file from before par times: class version 0 and no "ParTime".
+    std::string old = withLevelVersion(xml, "0");
+    const std::size_t par = old.find("<ParTime>");
+    old.erase(par, old.find("</ParTime>") + 10 - par);
+    ASSERT_EQ(std::string::npos, old.find("ParTime"));
+    writeText(folder.path("old.level"), old);
+    std::unique_ptr<Level> loaded = Level::load(folder.path("old.level"));
+    EXPECT_FLOAT_EQ(0, loaded->getParTime());
+    EXPECT_EQ("caves.ogg", loaded->getMusicFilename());
+    ASSERT_EQ(1u, loaded->getHighScores().size());
+    EXPECT_FLOAT_EQ(-50, loaded->getDeathHeight());
+
+    // A level from a later game is refused, naming the versions read.
+    writeText(folder.path("new.level"), withLevelVersion(xml, "2"));
+    try {
+        Level::load(folder.path("new.level"));
+        FAIL() << "a newer level version was read";
+    } catch (const ArchiveFileError& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("versions 0 to 1"));
+    }
+}

@@ -192,9 +192,11 @@ TEST(LevelProperties, NamesTitleAndValues) {
     level.setProperty("Filename", "Caves.level");
     level.setProperty("MusicFilename", "caves.ogg");
     level.setProperty("DeathHeight", "-75.5");
+    level.setProperty("ParTime", "95");
     EXPECT_EQ("Caves.le", level.getName());
     PropertyMap properties = level.getProperties();
-    EXPECT_EQ(3u, properties.size());
+    EXPECT_EQ(4u, properties.size());
+    EXPECT_EQ("95", properties["ParTime"]);
     EXPECT_EQ("Caves.level", properties["Filename"]);
     EXPECT_EQ("caves.ogg", properties["MusicFilename"]);
     EXPECT_EQ("-75.5", properties["DeathHeight"]);
@@ -205,6 +207,12 @@ TEST(LevelProperties, UnknownNameAndBadNumberAreErrors) {
     EXPECT_THROW(level.setProperty("Gravity", "1"), ValidationException);
     EXPECT_THROW(level.setProperty("DeathHeight", "low"), boost::bad_lexical_cast);
     EXPECT_FLOAT_EQ(-50, level.getDeathHeight());
+    // A par time is a length of time: none (0) or more.
+    level.setProperty("ParTime", "60");
+    EXPECT_THROW(level.setProperty("ParTime", "-1"), ValidationException);
+    EXPECT_THROW(level.setProperty("ParTime", "soon"), boost::bad_lexical_cast);
+    EXPECT_FLOAT_EQ(60, level.getParTime());
+    EXPECT_EQ("0", Level().getProperties().at("ParTime"));
 }
 
 TEST(ControllerProperties, NegativeTimesAndCountsAreIgnored) {

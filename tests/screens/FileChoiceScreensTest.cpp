@@ -1,6 +1,6 @@
-// The continue-game, load-game and load-level screens over the headless GUI:
-// what they list, what Continue, a double-click, Cancel and Escape do, and
-// how they cope with saves that cannot be used.
+// The continue-game, load-game, load-level and level-editor load screens over
+// the headless GUI: what they list, what Continue, a double-click, Cancel and
+// Escape do, and how they cope with files that cannot be used.
 #include <CEGUI/CEGUI.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "model/Game.h"
 #include "platform/UserDataFolder.h"
 #include "screens/ContinueGame.h"
+#include "screens/LevelEditorLoadScreen.h"
 #include "screens/LoadGame.h"
 #include "screens/LoadLevel.h"
 #include "screens/MainMenu.h"
@@ -448,12 +449,190 @@ TEST_F(FileChoiceScreensTest, EachScreenCanBeOpenedLeftAndOpenedAgain) {
         frameEnded();
         expectBackOnTheMenu();
         EXPECT_FALSE(images.isDefined("LoadLevel/CancelButton"));
+
+        // Level Editor lists the levels to edit; Cancel goes back.
+        clickOn("MainMenu/LevelEditorButton");
+        ASSERT_TRUE(frame());
+        ASSERT_NE(nullptr, top<LevelEditorLoadScreen>());
+        EXPECT_EQ("LevelEditorLoadScreen/Sheet", root()->getName());
+        EXPECT_EQ(std::vector<std::string>{"TowerLevel"}, itemTexts("LevelEditorLoadScreen"));
+        expectNoTextBoxes(root());
+        clickOn("LevelEditorLoadScreen/CancelButton");
+        ASSERT_TRUE(frame());
+        expectBackOnTheMenu();
+        EXPECT_FALSE(images.isDefined("LevelEditorLoadScreen/MainBackground"));
     }
     // The new-game screen's texts have no boxes either.
     clickOn("MainMenu/NewGameButton");
     ASSERT_TRUE(frame());
     EXPECT_EQ("NewGame/Sheet", root()->getName());
     expectNoTextBoxes(root());
+}
+
+// A stand-in for the level editor that keeps the path it was given.
+class RecordedEditor : public OgreListener {
+public:
+    explicit RecordedEditor(const std::string& path) : path(path) { ++alive; }
+    ~RecordedEditor() override { --alive; }
+    std::string path;
+    static int alive;
+};
+int RecordedEditor::alive = 0;
+
+class LevelEditorLoadScreenTest : public FileChoiceScreensTest {
+protected:
+    void SetUp() override {
+        FileChoiceScreensTest::SetUp();
+        RecordedEditor::alive = 0;
+    }
+    void TearDown() override {
+        FileChoiceScreensTest::TearDown();
+        EXPECT_EQ(0, RecordedEditor::alive);
+    }
+
+    void openEditorScreen() {
+        open([this](StateContext& c) {
+            return new LevelEditorLoadScreen(
+                c, [this](StateContext&, const std::string& path) -> OgreListener* {
+                    if (!failure.empty()) throw std::runtime_error(failure);
+                    opened.push_back(path);
+                    return new RecordedEditor(path);
+                });
+        });
+    }
+
+    // The editor replaced the screen: the menu below it, nothing between.
+    void expectEditorOnTheMenu(const std::string& path) {
+        ASSERT_EQ(std::vector<std::string>{path}, opened);
+        ASSERT_TRUE(frame());
+        ASSERT_EQ(2u, stack().size());
+        EXPECT_NE(nullptr, dynamic_cast<MainMenu*>(stack().front()));
+        RecordedEditor* editor = top<RecordedEditor>();
+        ASSERT_NE(nullptr, editor);
+        EXPECT_EQ(path, editor->path);
+    }
+
+    std::vector<std::string> opened;
+};
+
+TEST_F(LevelEditorLoadScreenTest, ListsTheLevelsUnderATwoLinePromptWithTheListBelowIt) {
+    for (const char* name : {"Tower.level", "caverns.level", "a.LEVEL", "b.level.old", "c.sav"}) {
+        writeFile(getLevelsFolder() + name, "x");
+    }
+    fs::create_directories(getLevelsFolder() + "folder.level");
+    openEditorScreen();
+    EXPECT_EQ((std::vector<std::string>{"caverns", "Tower"}), itemTexts("LevelEditorLoadScreen"));
+    CEGUI::Window* prompt = find("LevelEditorLoadScreen/PromptText");
+    ASSERT_NE(nullptr, prompt);
+    EXPECT_EQ(
+        "Please select a level to edit, if no level is selected \n          then a new one will "
+        "be created.",
+        prompt->getText());
+    // Two lines of prompt, and the list starts below them.
+    EXPECT_FLOAT_EQ(0.08f, prompt->getSize().d_height.d_scale);
+    CEGUI::Listbox* box = list("LevelEditorLoadScreen");
+    ASSERT_NE(nullptr, box);
+    EXPECT_FLOAT_EQ(0.56f, box->getPosition().d_y.d_scale);
+    EXPECT_GE(box->getPosition().d_y.d_scale,
+              prompt->getPosition().d_y.d_scale + prompt->getSize().d_height.d_scale);
+    EXPECT_FALSE(box->isMultiselectEnabled());
+    EXPECT_TRUE(box->isAlwaysOnTop());
+    expectNoTextBoxes(root());
+}
+
+TEST_F(LevelEditorLoadScreenTest, ContinueWithNothingChosenOpensTheEditorOnANewLevel) {
+    addLevelFile("Tower.level");
+    openEditorScreen();
+    clickInFrame("LevelEditorLoadScreen/ContinueButton");
+    expectEditorOnTheMenu("");
+    // The menu's own screen is gone, and with it its pictures.
+    EXPECT_FALSE(CEGUI::ImageManager::getSingleton().isDefined("LevelEditorLoadScreen/Title"));
+}
+
+TEST_F(LevelEditorLoadScreenTest, TheChosenLevelIsOpenedByContinueOrByADoubleClick) {
+    addLevelFile("Tower.level");
+    addLevelFile("Caverns.level");
+    for (bool doubleClick : {false, true}) {
+        SCOPED_TRACE(doubleClick ? "double-click" : "Continue");
+        opened.clear();
+        openEditorScreen();
+        if (doubleClick) {
+            frameStarted();
+            clickItem("LevelEditorLoadScreen", "Tower", 2);
+            frameEnded();
+        } else {
+            clickItem("LevelEditorLoadScreen", "Tower");
+            clickInFrame("LevelEditorLoadScreen/ContinueButton");
+        }
+        expectEditorOnTheMenu(getLevelsFolder() + "Tower.level");
+        ScreenTest::TearDown();
+    }
+}
+
+TEST_F(LevelEditorLoadScreenTest, ADoubleClickOnEmptySpaceDoesNothingAndCancelOrEscapeGoBack) {
+    addLevelFile("Tower.level");
+    openEditorScreen();
+    // A level chosen first: a click on empty space lets go of it.
+    clickItem("LevelEditorLoadScreen", "Tower");
+    CEGUI::Listbox* box = list("LevelEditorLoadScreen");
+    const CEGUI::Rectf area = box->getUnclippedOuterRect().get();
+    const CEGUI::Vector2f empty(area.left() + area.getWidth() / 3, area.bottom() - 20);
+    ASSERT_EQ(nullptr, box->getItemAtPoint(empty));
+    frameStarted();
+    clickAt(empty);
+    clickAt(empty);
+    frameEnded();
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(opened.empty()) << "a double-click below the list opened a new level";
+    ASSERT_EQ(2u, stack().size());
+    EXPECT_NE(nullptr, top<LevelEditorLoadScreen>());
+
+    clickOn("LevelEditorLoadScreen/CancelButton");
+    ASSERT_TRUE(frame());
+    expectBackOnTheMenu();
+
+    ScreenTest::TearDown();
+    openEditorScreen();
+    frameStarted();
+    pressKey(OIS::KC_ESCAPE, 27);
+    frameEnded();
+    expectBackOnTheMenu();
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(LevelEditorLoadScreenTest, ALevelThatCannotBeOpenedKeepsTheScreenWithOneLine) {
+    addLevelFile("Broken.level");
+    addLevelFile("Gone.level");
+    const std::string broken = readFile(getLevelsFolder() + "Broken.level");
+    openEditorScreen();
+    failure = "Could not read 'Broken.level': it holds no level";
+    clickItem("LevelEditorLoadScreen", "Broken");
+    clickInFrame("LevelEditorLoadScreen/ContinueButton");
+    ASSERT_TRUE(frame());
+    ASSERT_EQ(2u, stack().size());
+    ASSERT_NE(nullptr, top<LevelEditorLoadScreen>());
+    EXPECT_EQ("LevelEditorLoadScreen/Sheet", root()->getName());
+    EXPECT_TRUE(root()->isVisible());
+    EXPECT_EQ("The level \"Broken\" cannot be opened.", screen()->getShownProblem());
+    EXPECT_TRUE(find("LevelEditorLoadScreen/ProblemText")->isEffectiveVisible());
+    EXPECT_EQ(broken, readFile(getLevelsFolder() + "Broken.level"));
+
+    // A file removed since the list was read: said so, and the list read again.
+    failure.clear();
+    clickItem("LevelEditorLoadScreen", "Gone");
+    fs::remove(getLevelsFolder() + "Gone.level");
+    clickInFrame("LevelEditorLoadScreen/ContinueButton");
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ("The level \"Gone\" is no longer there.", screen()->getShownProblem());
+    EXPECT_EQ(std::vector<std::string>{"Broken"}, itemTexts("LevelEditorLoadScreen"));
+
+    // Nor does a new level always start: the line says so, and the screen stays.
+    failure = "no scene";
+    clickInFrame("LevelEditorLoadScreen/ContinueButton");
+    ASSERT_TRUE(frame());
+    EXPECT_NE(nullptr, top<LevelEditorLoadScreen>());
+    EXPECT_EQ("The level editor could not start.", screen()->getShownProblem());
 }
 
 }  // namespace

@@ -76,10 +76,18 @@ void ScreenTest::clickOn(CEGUI::Window* window) {
     delegator->mouseMoved(OIS::MouseEvent(nullptr, state));
     state.X.rel = 0;
     state.Y.rel = 0;
+    // Always a single click: the GUI would take a click on the spot of the
+    // last one, moments before (in this or the previous test), for the
+    // second of a double-click, and the button would not see it.
+    CEGUI::GUIContext& context = gui->context();
+    const float multiClickTimeout = context.getMouseButtonMultiClickTimeout();
+    // (The shortest time there is: no time at all would mean no limit.)
+    context.setMouseButtonMultiClickTimeout(1e-6f);
     state.buttons = 1;
     delegator->mousePressed(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
     state.buttons = 0;
     delegator->mouseReleased(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
+    context.setMouseButtonMultiClickTimeout(multiClickTimeout);
 }
 
 void ScreenTest::clickOn(const std::string& windowName) {

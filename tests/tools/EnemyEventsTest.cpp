@@ -31,22 +31,13 @@ const char* const GunnerLevel =
     "ranged_enemy Gunner 200 0 left 500 100 1\n"
     "exit Exit 280 11 Gunner.level\n";
 
-class EnemyEventsTest : public tooltest::ToolTest {
-protected:
-    ToolRun play(const std::string& level, const std::string& script,
-                 std::vector<std::string> more = {}) {
-        tooltest::writeFile(path("run.txt"), script);
-        std::vector<std::string> arguments = {"play", level, "--script", path("run.txt")};
-        arguments.insert(arguments.end(), more.begin(), more.end());
-        return tool(arguments);
-    }
-};
+class EnemyEventsTest : public tooltest::ToolTest {};
 
 TEST_F(EnemyEventsTest, ARobotFelledByTheAttackIsDamagedDiesOnceAndLeavesNextFrame) {
     const std::string level = buildLevel("Fight", FightLevel);
     // The robot comes within reach after about a second and a half.
     const ToolRun run =
-        play(level, "1.2 tap Attack\nend 3\n", {"--trace", "Robot", "--every", "1"});
+        playScript(level, "1.2 tap Attack\nend 3\n", {"--trace", "Robot", "--every", "1"});
     const auto log = parseLog(run.out);
     ASSERT_FALSE(log.empty()) << run.err;
     const auto damaged = linesOf(log, "damaged");
@@ -68,7 +59,7 @@ TEST_F(EnemyEventsTest, ARobotFelledByTheAttackIsDamagedDiesOnceAndLeavesNextFra
 
 TEST_F(EnemyEventsTest, EveryShotIsLoggedWithItsGunnerAndItsBoltHurtsThePlayer) {
     const std::string level = buildLevel("Gunner", GunnerLevel);
-    const ToolRun run = play(level, "end 10\n");
+    const ToolRun run = playScript(level, "end 10\n");
     const auto log = parseLog(run.out);
     ASSERT_FALSE(log.empty()) << run.err;
     const auto shots = linesOf(log, "projectile");

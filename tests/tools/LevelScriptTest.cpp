@@ -40,6 +40,7 @@ TEST(LevelScript, EveryCommandBuildsItsElement) {
         "file Small.level\n"
         "music music_tower.ogg   # trailing comment\n"
         "death_height -40\n"
+        "par_time 45\n"
         "background Sky Background/Sky -400 follow\n"
         "ground Floor 10 -4 200 8\n"
         "ground Wall -60 30 8 80\n"
@@ -51,6 +52,7 @@ TEST(LevelScript, EveryCommandBuildsItsElement) {
     EXPECT_EQ(level->getFilename(), "Small.level");
     EXPECT_EQ(level->getMusicFilename(), "music_tower.ogg");
     EXPECT_FLOAT_EQ(level->getDeathHeight(), -40);
+    EXPECT_FLOAT_EQ(level->getParTime(), 45);
     EXPECT_EQ(level->getElements().size(), 8u);
 
     EXPECT_EQ(element(*level, "Sky").getTypeName(), "BackgroundLayer");
@@ -110,13 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "pause_time"},
         BadText{"file A.level\npickup P 0 0 pause_time forever\n",
                 "test.level.txt:2: \"forever\" is not one of keep"},
+        BadText{"file A.level\npar_time 0\n", "test.level.txt:2: \"0\" must be greater than 0"},
         BadText{"file A.level\nsign S 0 0 1 1\n",
                 "test.level.txt:2: \"sign\" takes 5 values and a message"}));
 
 TEST(LevelScript, UsageListsEveryCommand) {
     const std::string usage = "\n" + levelScriptUsage();
-    for (const char* command : {"file ", "music ", "death_height ", "background ", "ground ",
-                                "start ", "exit ", "pickup ", "sign "}) {
+    for (const char* command : {"file ", "music ", "death_height ", "par_time ", "background ",
+                                "ground ", "start ", "exit ", "pickup ", "sign "}) {
         EXPECT_NE(usage.find(std::string("\n") + command), std::string::npos) << command;
     }
 }

@@ -142,37 +142,51 @@ TEST_F(TutorialTest, CutShortBeforeTheWallJumpsItExitsWith2) {
 class FoundryTest : public PlayThroughTest {};
 
 // The foundry is won by fighting: its play-through fells the walking robot
-// and the gunner with the attack (the patrolling one is passed by timing or
-// felled too), reads every sign, and is never hurt.
-TEST_F(FoundryTest, ThePlayerFellsRobotsByAttackAndTheGunnerShoots) {
+// and the gunner with the attack, burns the patrolling one with the red beam
+// its lever lights, reads every sign, and is never hurt.
+TEST_F(FoundryTest, ThePlayerFellsRobotsByAttackAndByTheRedBeam) {
     const ToolRun run = play("FoundryLevel", scriptOf("FoundryLevel"));
     ASSERT_EQ(run.status, 0) << run.err;
     const auto log = parseLog(run.out);
-    std::vector<std::string> felledByAttack;
+    std::vector<std::string> felled;
     for (const LogLine& line : linesOf(log, "damaged")) {
-        if (line.at("element") != "Player" && line.at("by") == "Player" &&
-            std::stoi(line.at("health")) <= 0)
-            felledByAttack.push_back(line.at("element"));
+        if (line.at("element") != "Player" && std::stoi(line.at("health")) <= 0)
+            felled.push_back(line.at("element") + " by " + line.at("by"));
     }
-    EXPECT_NE(std::find(felledByAttack.begin(), felledByAttack.end(), "M1_Walker"),
-              felledByAttack.end())
+    std::sort(felled.begin(), felled.end());
+    EXPECT_EQ(felled,
+              (std::vector<std::string>{"M1_Walker by Player", "M2_Patroller by E1_Red_Beam",
+                                        "R1_Gunner by Player"}))
         << run.out;
-    EXPECT_NE(std::find(felledByAttack.begin(), felledByAttack.end(), "R1_Gunner"),
-              felledByAttack.end())
-        << run.out;
-    std::vector<std::string> died;
-    for (const LogLine& line : linesOf(log, "died")) died.push_back(line.at("element"));
-    EXPECT_EQ(felledByAttack.size(), died.size());
+    EXPECT_EQ(linesOf(log, "died").size(), felled.size());
+    // The lever lit the beam and put it out again before the player passed.
+    std::vector<std::string> switched;
+    for (const LogLine& line : linesOf(log, "emitter")) switched.push_back(line.at("on"));
+    EXPECT_EQ(switched, (std::vector<std::string>{"true", "false"}));
     // The gunner fired at least once on the way.
     const auto shots = linesOf(log, "projectile");
     ASSERT_FALSE(shots.empty()) << run.out;
     EXPECT_EQ(shots[0].at("by"), "R1_Gunner");
     const auto signs = linesOf(log, "sign_opened");
-    ASSERT_EQ(signs.size(), 3u);
+    ASSERT_EQ(signs.size(), 4u);
     EXPECT_EQ(signs[0].at("element"), "S1_Attack");
     const auto exits = linesOf(log, "exit");
     ASSERT_EQ(exits.size(), 1u);
     EXPECT_EQ(exits[0].at("next"), "TutorialLevel.level");
+}
+
+// The check above can fail: with the beam left lit, the player walks into it
+// and is burnt.
+TEST_F(FoundryTest, LeavingTheRedBeamLitBurnsThePlayer) {
+    tooltest::writeFile(path("cut.txt"),
+                        scriptCutAt("FoundryLevel", "10.6", "10.7 press Right\nend 14"));
+    const ToolRun run = play("FoundryLevel", path("cut.txt"));
+    const auto log = parseLog(run.out);
+    ASSERT_FALSE(log.empty()) << run.err;
+    bool burnt = false;
+    for (const LogLine& line : ofPlayer(linesOf(log, "damaged")))
+        burnt = burnt || line.at("by") == "E1_Red_Beam";
+    EXPECT_TRUE(burnt) << run.out;
 }
 
 // The check above can fail: without its first blow the robot walks into the
@@ -184,6 +198,101 @@ TEST_F(FoundryTest, WithoutItsFirstBlowThePlayerIsHurt) {
     ASSERT_FALSE(log.empty()) << run.err;
     EXPECT_FALSE(ofPlayer(linesOf(log, "damaged")).empty()) << run.out;
     for (const LogLine& line : linesOf(log, "died")) EXPECT_NE(line.at("element"), "M1_Walker");
+}
+
+// The events of the given kinds, as "event element" in log order.
+std::vector<std::string> eventsOf(const std::vector<LogLine>& log,
+                                  const std::vector<std::string>& kinds) {
+    std::vector<std::string> picked;
+    for (const LogLine& line : log) {
+        const std::string& event = line.at("event");
+        if (std::find(kinds.begin(), kinds.end(), event) != kinds.end())
+            picked.push_back(event + " " + line.at("element"));
+    }
+    return picked;
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class LightworksTest : public PlayThroughTest {};
+
+// The lightworks teaches the pieces in turn: the first lever switches the
+// emitter on and its light opens the first door through the receiver; the
+// second lever turns the mirror onto the second receiver; the third lever
+// puts out the red beam before the player reaches it.
+TEST_F(LightworksTest, EachLeverWorksItsPieceAndTheRedBeamIsOutBeforeThePlayerComes) {
+    const ToolRun run = play("LightworksLevel", scriptOf("LightworksLevel"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto log = parseLog(run.out);
+    const auto seen = eventsOf(log, {"emitter", "receiver", "move", "rotate", "exit"});
+    for (const char* expected :
+         {"emitter E1_Green", "receiver R1_Door", "move D1_Door", "rotate M1_Turning",
+          "receiver R2_Door", "move D2_Door", "emitter E3_Red", "exit Exit"}) {
+        EXPECT_TRUE(contains(seen, expected)) << expected << "\n" << run.out;
+    }
+    // The second receiver is lit through the mirror, not straight.
+    for (const LogLine& line : linesOf(log, "receiver")) {
+        if (line.at("element") == "R2_Door") {
+            EXPECT_EQ(line.at("beam"), "M1_Turning_Beam_E2_Green_Beam");
+        }
+    }
+    for (const LogLine& line : linesOf(log, "hit_started")) EXPECT_NE(line.at("element"), "Player");
+}
+
+// The check above can fail: without the third lever the red beam burns the
+// player to death on the way to the exit.
+TEST_F(LightworksTest, WithoutTheThirdLeverTheRedBeamKillsThePlayer) {
+    tooltest::writeFile(path("cut.txt"), scriptCutAt("LightworksLevel", "13.3", "end 25"));
+    const ToolRun run = play("LightworksLevel", path("cut.txt"));
+    EXPECT_EQ(run.status, 2) << run.err;
+    const auto log = parseLog(run.out);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().at("reason"), "died") << run.out;
+    bool burnt = false;
+    for (const LogLine& line : ofPlayer(linesOf(log, "damaged")))
+        burnt = burnt || line.at("by") == "E3_Red_Beam";
+    EXPECT_TRUE(burnt) << run.out;
+}
+
+class PrismTest : public PlayThroughTest {};
+
+// The prism house's first receiver is reached only through both mirrors, and
+// it drives two emitters: the blue one on, the red guard off.
+TEST_F(PrismTest, TheLightThroughTwoMirrorsSwitchesTheBlueEmitterOnAndTheGuardOff) {
+    const ToolRun run = play("PrismLevel", scriptOf("PrismLevel"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto log = parseLog(run.out);
+    const auto receivers = linesOf(log, "receiver");
+    ASSERT_FALSE(receivers.empty()) << run.out;
+    EXPECT_EQ(receivers[0].at("element"), "R1_Relay");
+    EXPECT_EQ(receivers[0].at("beam"), "M2_Turning_Beam_M1_Fixed_Beam_E1_Green_Beam");
+    std::vector<std::string> emitters;
+    for (const LogLine& line : linesOf(log, "emitter"))
+        emitters.push_back(line.at("element") + (line.at("on") == "true" ? " on" : " off"));
+    std::sort(emitters.begin(), emitters.end());
+    EXPECT_EQ(emitters, (std::vector<std::string>{"E2Blue on", "E3Guard off"}));
+    // Two pulls turn the upper mirror, one the lower.
+    std::vector<std::string> turns;
+    for (const LogLine& line : linesOf(log, "rotate")) turns.push_back(line.at("element"));
+    EXPECT_EQ(turns, (std::vector<std::string>{"M2_Turning", "M2_Turning", "M3_Blue"}));
+    const auto exits = linesOf(log, "exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0].at("next"), "FoundryLevel.level");
+}
+
+// The check above can fail: after one pull only, the light goes back down
+// instead of on, the guard beam stays lit and burns the player.
+TEST_F(PrismTest, WithOnePullTheGuardBurnsThePlayer) {
+    tooltest::writeFile(path("cut.txt"),
+                        scriptCutAt("PrismLevel", "4.8", "5.5 press Right\nend 30"));
+    const ToolRun run = play("PrismLevel", path("cut.txt"));
+    EXPECT_EQ(run.status, 2) << run.err;
+    const auto log = parseLog(run.out);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().at("reason"), "died") << run.out;
+    EXPECT_TRUE(linesOf(log, "receiver").empty()) << run.out;
 }
 
 TEST(PlayThroughScripts, EveryBundledLevelHasOneAndTheTutorialIsAmongThem) {

@@ -65,6 +65,14 @@ std::string ToolTest::buildLevel(const std::string& name, const std::string& tex
     return path(name + ".level");
 }
 
+ToolRun ToolTest::playScript(const std::string& level, const std::string& script,
+                             const std::vector<std::string>& more) const {
+    writeFile(path("run.txt"), script);
+    std::vector<std::string> arguments = {"play", level, "--script", path("run.txt")};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return tool(arguments);
+}
+
 namespace {
 
 // A flat JSON object, one key and value after another.

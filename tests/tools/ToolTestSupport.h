@@ -29,6 +29,10 @@ protected:
     // Builds a level from its text (the level builder's format) in this
     // test's folder and returns the path of "<name>.level".
     std::string buildLevel(const std::string& name, const std::string& text) const;
+    // `play` of the level with the script text (written to this test's
+    // folder) and any more arguments.
+    ToolRun playScript(const std::string& level, const std::string& script,
+                       const std::vector<std::string>& more = {}) const;
     // A path in this test's folder.
     std::string path(const std::string& name) const { return folder + "/" + name; }
 

@@ -37,7 +37,7 @@ void writeLaserParts(const std::string& dir) {
         MeshBuilder mb;
         mb.setMaterial("Material/SOLID/TEX/laser_col_red.png");
         mb.setTransform(place({0, 0, 0}, kAlongX));
-        mb.lathe({{0.4f, -0.5f}, {0.4f, 0.5f}}, 12, false);
+        mb.lathe({{0.8f, -0.5f}, {0.8f, 0.5f}}, 12, false);
         mb.write(dir, "laser_beam.mesh");
     }
     {

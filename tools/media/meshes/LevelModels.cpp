@@ -1,5 +1,5 @@
-// Level building blocks: the crate cube, the stone ground blocks, the exit
-// doorway and the background panel; and the editor's markers for elements
+// Level building blocks: the crate cube, the message sign, the stone ground
+// blocks, the exit doorway and the background panel; and the editor's markers for elements
 // without a model (a torus knot) or without visibility (a barrel).
 #include <cmath>
 
@@ -16,6 +16,27 @@ void writeLevelBlocks(const std::string& dir) {
         mb.setMaterial("Crate");
         mb.box({0, 0, 0}, {33, 33, 33});
         mb.write(dir, "cube.mesh");
+    }
+    {
+        // A message sign: a wooden post carrying a plaque with a brass
+        // exclamation mark on its face. Its bounds are those of the crate (33
+        // a side), so that a sign's size in a level means the same with
+        // either.
+        MeshBuilder mb;
+        mb.setMaterial("Brindlewick/Atlas");
+        mb.setUv(cell(Swatch::Wood));
+        mb.box({0, -6.75f, 0}, {4, 19.5f, 4});
+        mb.box({0, 9, 0}, {33, 15, 3});
+        mb.setUv(cell(Swatch::IronDark));
+        mb.box({0, 16, 0}, {33, 1, 3.4f});
+        mb.box({0, 2, 0}, {33, 1, 3.4f});
+        mb.setUv(cell(Swatch::Brass));
+        mb.box({0, 10.5f, 1.7f}, {2.6f, 7.5f, 0.4f});
+        mb.box({0, 4.8f, 1.7f}, {2.6f, 2.2f, 0.4f});
+        // The post's foot reaches the bottom of the bounds.
+        mb.setUv(cell(Swatch::IronDark));
+        mb.box({0, -15.5f, 0}, {8, 2, 33});
+        mb.write(dir, "sign.mesh");
     }
     // One texture repeat per 8 units: a block keeps square stones at
     // TextureTiling (1, 1), and designers scale the tiling with the block.

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         bwmedia::writeLever(dir);
         bwmedia::writeLaserParts(dir);
         bwmedia::writeMirror(dir);
+        bwmedia::writeReceiverMarks(dir);
         bwmedia::writeIdols(dir);
         bwmedia::writeLevelBlocks(dir);
         bwmedia::writeEditorMarkers(dir);

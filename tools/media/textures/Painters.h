@@ -36,6 +36,13 @@ Raster paintAtlasGlow(const Colour& signal);
 Raster paintLimestoneBlocks();         // tileable, one tile per 8 units
 Raster paintCrate();                   // one face of the crate
 Raster paintBeam(const Colour& glow);  // runs around the beam
+// The mark that repeats along a beam of each colour, so that colours are
+// told apart by shape too: a triangle pointing the way the light goes (red),
+// a ring (green), a square (blue). u around the beam, v along it.
+enum class BeamMark { Triangle, Ring, Square };
+Raster paintBeamMark(BeamMark mark, const Colour& glow);
+// A white glow with a bright centre, for the sparks where beams strike.
+Raster paintSpark();
 Raster paintMirrorEnvironment();       // spherical reflection map
 
 Raster paintSkyBackground();

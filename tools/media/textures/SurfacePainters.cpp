@@ -96,9 +96,59 @@ Raster paintBeam(const Colour& glowColour) {
             const float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
             const float d = std::min(u, 1 - u) * 2;  // 0 facing, 1 away
             const float flow = 0.85f + 0.15f * fbm(u * 4, v * 4, 3, 4, 77);
-            Colour c = mix(Colour{1, 1, 1}, glowColour, smoothstep(0.05f, 0.45f, d));
-            c = c * ((1.0f - 0.75f * smoothstep(0.45f, 1.0f, d)) * flow);
+            // A thin white core in the colour's glow, fading to the edges.
+            Colour c = mix(Colour{1, 1, 1}, glowColour, smoothstep(0.0f, 0.2f, d));
+            c = c * ((1.0f - 0.85f * smoothstep(0.25f, 1.0f, d)) * flow);
             r.at(x, y) = c;
+        }
+    }
+    return r;
+}
+
+Raster paintBeamMark(BeamMark mark, const Colour& glowColour) {
+    const int size = 64;
+    Raster r(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // The mark faces the camera (u near 0 and 1 wraps to the front).
+            float u = (x + 0.5f) / size;
+            u = u > 0.5f ? u - 1 : u;
+            const float px = u * 2.2f, py = ((y + 0.5f) / size - 0.5f) * 2;
+            // Signed distance to the mark's edge, in texture units.
+            float d = 0;
+            switch (mark) {
+                case BeamMark::Triangle:
+                    // Pointing along +v.
+                    d = std::max(std::abs(px) * 0.9f + py * 0.45f - 0.32f, -py - 0.4f);
+                    break;
+                case BeamMark::Ring:
+                    d = std::abs(std::sqrt(px * px + py * py) - 0.38f) - 0.11f;
+                    break;
+                case BeamMark::Square:
+                    d = std::max(std::abs(px), std::abs(py)) - 0.36f;
+                    break;
+            }
+            const float inside = 1 - smoothstep(-0.04f, 0.04f, d);
+            const float halo = 0.35f * (1 - smoothstep(0.0f, 0.2f, d));
+            r.at(x, y) = mix(glowColour * halo, Colour{1, 1, 1}, inside);
+        }
+    }
+    return r;
+}
+
+Raster paintSpark() {
+    const int size = 64;
+    Raster r(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;
+            const float d = std::sqrt(u * u + v * v);
+            // A soft halo, a hot centre and four short rays.
+            const float halo = std::pow(std::max(0.0f, 1 - d), 2.0f);
+            const float centre = std::exp(-d * d * 40);
+            const float rays = std::exp(-std::min(std::abs(u), std::abs(v)) * 30) * (1 - d);
+            const float level = std::min(1.0f, 0.6f * halo + centre + 0.5f * std::max(0.0f, rays));
+            r.at(x, y) = Colour{level, level, level};
         }
     }
     return r;
