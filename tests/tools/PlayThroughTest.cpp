@@ -13,6 +13,7 @@
 #include "BuildPaths.h"
 #include "ToolTestSupport.h"
 #include "gameplay/PlayScript.h"
+#include "model/Level.h"
 
 namespace fs = std::filesystem;
 using tooltest::linesOf;
@@ -172,7 +173,7 @@ TEST_F(FoundryTest, ThePlayerFellsRobotsByAttackAndByTheRedBeam) {
     EXPECT_EQ(signs[0].at("element"), "S1_Attack");
     const auto exits = linesOf(log, "exit");
     ASSERT_EQ(exits.size(), 1u);
-    EXPECT_EQ(exits[0].at("next"), "TutorialLevel.level");
+    EXPECT_EQ(exits[0].at("next"), "ClockworkLevel.level");
 }
 
 // The check above can fail: with the beam left lit, the player walks into it
@@ -293,6 +294,85 @@ TEST_F(PrismTest, WithOnePullTheGuardBurnsThePlayer) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back().at("reason"), "died") << run.out;
     EXPECT_TRUE(linesOf(log, "receiver").empty()) << run.out;
+}
+
+class ClockworkTest : public PlayThroughTest {
+protected:
+    static float parOf(const std::string& name) {
+        return Level::load(builtLevel(name))->getParTime();
+    }
+};
+
+// The clockwork hall is won with the pause-time idol: the run takes it
+// while the guard beams are out, and from then on the clock stands still
+// (no beam switches, the level timer stops) until the player is out, under
+// the par time, with the robot struck down on the way.
+TEST_F(ClockworkTest, ThePauseTimeIdolHoldsTheGuardBeamsOutUntilThePlayerIsThrough) {
+    const ToolRun run = play("ClockworkLevel", scriptOf("ClockworkLevel"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto log = parseLog(run.out);
+    const auto pickups = linesOf(log, "pickup");
+    ASSERT_EQ(pickups.size(), 1u) << run.out;
+    EXPECT_EQ(pickups[0].at("element"), "P_TimeIdol");
+    EXPECT_EQ(pickups[0].at("effect"), "pause_time");
+    const double taken = std::stod(pickups[0].at("t"));
+    // The beams were switched by the clock before the idol, and never after.
+    std::vector<std::string> before, after;
+    for (const LogLine& line : linesOf(log, "emitter")) {
+        if (line.at("element") != "G4") continue;
+        (std::stod(line.at("t")) < taken ? before : after).push_back(line.at("on"));
+    }
+    EXPECT_EQ(before, (std::vector<std::string>{"false", "true", "false"})) << run.out;
+    EXPECT_TRUE(after.empty()) << run.out;
+    bool keeperFelled = false;
+    for (const LogLine& line : linesOf(log, "died"))
+        keeperFelled = keeperFelled || line.at("element") == "M1_Keeper";
+    EXPECT_TRUE(keeperFelled) << run.out;
+    const auto exits = linesOf(log, "exit");
+    ASSERT_EQ(exits.size(), 1u);
+    // The level timer stood still from the idol on: the exit's level time is
+    // the pickup's, seconds of play short of the run's.
+    const double levelTime = std::stod(exits[0].at("time"));
+    EXPECT_NEAR(levelTime, taken, 0.1);
+    EXPECT_GT(std::stod(exits[0].at("t")) - levelTime, 10);
+    const float par = parOf("ClockworkLevel");
+    EXPECT_GT(par, 0);
+    EXPECT_LT(levelTime, par);
+}
+
+// The check above can fail: a run that does not jump for the idol finds the
+// guard beams lit again halfway down the corridor and is burnt.
+TEST_F(ClockworkTest, WithoutTheIdolTheGuardBeamsBurnThePlayer) {
+    tooltest::writeFile(path("cut.txt"), scriptCutAt("ClockworkLevel", "# Up for", "end 30"));
+    const ToolRun run = play("ClockworkLevel", path("cut.txt"));
+    EXPECT_EQ(run.status, 2) << run.err;
+    const auto log = parseLog(run.out);
+    ASSERT_FALSE(log.empty()) << run.err;
+    EXPECT_EQ(log.back().at("reason"), "died") << run.out;
+    EXPECT_TRUE(linesOf(log, "pickup").empty());
+    bool burnt = false;
+    for (const LogLine& line : ofPlayer(linesOf(log, "damaged")))
+        burnt = burnt || line.at("by").compare(0, 1, "G") == 0;
+    EXPECT_TRUE(burnt) << run.out;
+    EXPECT_TRUE(linesOf(log, "exit").empty());
+}
+
+// Waiting at the corridor for the beams' next time out still finishes, but
+// over the par time: the par asks for the first turn.
+TEST_F(ClockworkTest, WaitingATurnOfTheClockMissesThePar) {
+    // The same run, but stopping short of the corridor before the beams go
+    // out and letting that turn pass: in at their next time out.
+    const std::string waited =
+        "0.2 press Right\n9.4 release Right\n17.4 press Right\n18.3 tap Jump\n"
+        "25.8 tap Jump\n28.4 tap Attack\nend 38\n";
+    tooltest::writeFile(path("waited.txt"), waited);
+    const ToolRun run = play("ClockworkLevel", path("waited.txt"));
+    const auto log = parseLog(run.out);
+    ASSERT_FALSE(log.empty()) << run.err;
+    ASSERT_EQ(linesOf(log, "pickup").size(), 1u) << waited << run.out;
+    const auto exits = linesOf(log, "exit");
+    ASSERT_EQ(exits.size(), 1u) << waited << run.out;
+    EXPECT_GT(std::stod(exits[0].at("time")), parOf("ClockworkLevel"));
 }
 
 TEST(PlayThroughScripts, EveryBundledLevelHasOneAndTheTutorialIsAmongThem) {
