@@ -83,7 +83,7 @@ TEST_F(CheckCommandTest, AnUnreadableLevelNamesTheFile) {
 
 TEST_F(CheckCommandTest, TheBundledLevelsAreAllPlayable) {
     for (const char* name : {"TutorialLevel", "TowerLevel", "CavernsLevel", "LightworksLevel",
-                             "PrismLevel", "FoundryLevel", "ClockworkLevel"}) {
+                             "PrismLevel", "FoundryLevel", "ClockworkLevel", "SkywardLevel"}) {
         const std::string level = std::string(BW_BINARY_DIR) + "/levels/" + name + ".level";
         const tooltest::ToolRun run = tool({"check", "--strict", level});
         EXPECT_EQ(run.status, 0) << run.err;

@@ -375,6 +375,47 @@ TEST_F(ClockworkTest, WaitingATurnOfTheClockMissesThePar) {
     EXPECT_GT(std::stod(exits[0].at("time")), parOf("ClockworkLevel"));
 }
 
+class SkywardTest : public PlayThroughTest {};
+
+// Skyward is a climb: its play-through wall-jumps up two shafts, lays the
+// stone post down with the first lever, turns the mirror with the second so
+// that the receiver raises the bridge, and strikes down the gunner on the
+// summit, under the par time.
+TEST_F(SkywardTest, TheLeversLayThePostAndTurnTheMirrorThatRaisesTheBridge) {
+    const ToolRun run = play("SkywardLevel", scriptOf("SkywardLevel"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto log = parseLog(run.out);
+    const auto seen = eventsOf(log, {"rotate", "receiver", "move", "projectile", "died", "exit"});
+    const std::vector<std::string> expected = {"rotate T1_Post",
+                                               "rotate M1_Turning",
+                                               "move F1_Bridge",
+                                               "receiver R1_Bridge",
+                                               "projectile R2_Gunner_Projectile0",
+                                               "projectile R2_Gunner_Projectile1",
+                                               "died R2_Gunner",
+                                               "exit Exit"};
+    EXPECT_EQ(seen, expected) << run.out;
+    const auto exits = linesOf(log, "exit");
+    ASSERT_EQ(exits.size(), 1u);
+    const float par = Level::load(builtLevel("SkywardLevel"))->getParTime();
+    EXPECT_GT(par, 0);
+    EXPECT_LT(std::stod(exits[0].at("time")), par);
+}
+
+// The check above can fail: without the mirror turned the bridge stays down
+// and the player walks into the gap.
+TEST_F(SkywardTest, WithTheMirrorLeftAloneTheBridgeStaysDown) {
+    tooltest::writeFile(path("cut.txt"),
+                        scriptCutAt("SkywardLevel", "# Stop at the second lever", "end 50"));
+    const ToolRun run = play("SkywardLevel", path("cut.txt"));
+    EXPECT_EQ(run.status, 2) << run.err;
+    const auto log = parseLog(run.out);
+    ASSERT_FALSE(log.empty()) << run.err;
+    EXPECT_EQ(log.back().at("reason"), "died") << run.out;
+    EXPECT_TRUE(linesOf(log, "receiver").empty()) << run.out;
+    EXPECT_TRUE(linesOf(log, "move").empty()) << run.out;
+}
+
 TEST(PlayThroughScripts, EveryBundledLevelHasOneAndTheTutorialIsAmongThem) {
     const auto levels = bundledLevels();
     EXPECT_NE(std::find(levels.begin(), levels.end(), "TutorialLevel"), levels.end());
