@@ -4,6 +4,7 @@
 // movement, each reversing after <count> goes).
 #include <OgreVector.h>
 
+#include "model/GroundMaterials.h"
 #include "model/IRepresentation.h"
 #include "model/Level.h"
 #include "model/LevelElement.h"
@@ -31,10 +32,12 @@ LevelElementController& controllerOf(const LevelScriptLine& line, Level& level) 
 
 const LevelScriptCommand block{
     "block",
-    "block <name> <x> <y> <width> <height>  a stone block that stays where it is\n"
-    "                                       put until something turns or moves it",
+    "block <name> <x> <y> <width> <height> [material]\n"
+    "                                       a stone block that stays where it is\n"
+    "                                       put until something turns or moves it\n"
+    "                                       (material as for \"ground\")",
     [](LevelScriptLine& line, Level& level) {
-        line.expectWords(6);
+        line.expectWords(6, 7);
         const float width = line.positive(4), height = line.positive(5);
         ElementPtr made(new LevelElement());
         IRepresentation& look = *made->getRepresentation();
@@ -42,6 +45,7 @@ const LevelScriptCommand block{
         look.setPosition(line.point(2));
         look.setScale(Ogre::Vector3(width / BlockMeshSize.x, height / BlockMeshSize.y, 1));
         look.setTextureTiling(Ogre::Vector2(width / BlockMeshSize.x, height / BlockMeshSize.y));
+        groundmaterials::apply(line, 6, look);
         look.setMass(BlockMass);
         line.add(level, made, line.word(1));
     }};

@@ -4,6 +4,7 @@
 
 #include "model/BackgroundLayer.h"
 #include "model/Exit.h"
+#include "model/GroundMaterials.h"
 #include "model/IRepresentation.h"
 #include "model/Level.h"
 #include "model/LevelElement.h"
@@ -48,9 +49,13 @@ const LevelScriptCommand background{
     }};
 
 const LevelScriptCommand ground{
-    "ground", "ground <name> <x> <y> <width> <height> a limestone block",
+    "ground",
+    "ground <name> <x> <y> <width> <height> [material]\n"
+    "                                       a stone block, of limestone unless the\n"
+    "                                       material is Stones_Slate, Stones_Brick\n"
+    "                                       or Metal_Plate",
     [](LevelScriptLine& line, Level& level) {
-        line.expectWords(6);
+        line.expectWords(6, 7);
         const float width = line.positive(4), height = line.positive(5);
         const bool horizontal = width >= height;
         const Ogre::Vector2 size = horizontal ? HorizontalGroundSize : VerticalGroundSize;
@@ -60,6 +65,7 @@ const LevelScriptCommand ground{
         look.setPosition(line.point(2));
         look.setScale(Ogre::Vector3(width / size.x, height / size.y, 1));
         look.setTextureTiling(Ogre::Vector2(width / size.x, height / size.y));
+        groundmaterials::apply(line, 6, look);
         look.setMass(SceneryMass);
         line.add(level, block, line.word(1));
     }};

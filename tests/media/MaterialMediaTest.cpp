@@ -66,7 +66,8 @@ TEST(MaterialMediaTest, EachBeamColourCarriesItsOwnMark) {
 TEST(MaterialMediaTest, ElementMaterialsExistWithATextureToTile) {
     // The game scales texture unit 0 of pass 0 of technique 0 ("TextureTiling").
     for (const char* name :
-         {"Stones_Limestone", "SOLID/TEX/exit_col.png", "Laser_Emitter_Red", "Laser_Emitter_Green",
+         {"Stones_Limestone", "Stones_Slate", "Stones_Brick", "Metal_Plate",
+          "SOLID/TEX/exit_col.png", "Laser_Emitter_Red", "Laser_Emitter_Green",
           "Laser_Emitter_Blue", "laser_emitter_base", "receiver_red", "receiver_green"}) {
         const Ogre::Pass* pass = firstPass(material(name));
         ASSERT_NE(pass, nullptr) << name;
@@ -80,8 +81,26 @@ TEST(MaterialMediaTest, ElementMaterialsExistWithATextureToTile) {
               firstPass(material("Laser_Emitter_Green"))->getTextureUnitState(0)->getTextureName());
 }
 
+// The ground surfaces a level may choose are lit like the limestone and each
+// shows its own texture, repeating across the block.
+TEST(MaterialMediaTest, GroundSurfacesAreLitAndEachHasItsOwnTexture) {
+    std::set<std::string> textures;
+    for (const char* name : {"Stones_Limestone", "Stones_Slate", "Stones_Brick", "Metal_Plate"}) {
+        const Ogre::Pass* pass = firstPass(material(name));
+        ASSERT_NE(pass, nullptr) << name;
+        EXPECT_TRUE(pass->getLightingEnabled()) << name;
+        ASSERT_GE(pass->getNumTextureUnitStates(), 1u) << name;
+        const Ogre::TextureUnitState* unit = pass->getTextureUnitState(0);
+        EXPECT_TRUE(unit->getTextureAddressingMode().u == Ogre::TextureUnitState::TAM_WRAP) << name;
+        textures.insert(unit->getTextureName());
+    }
+    EXPECT_EQ(textures.size(), 4u);
+}
+
 TEST(MaterialMediaTest, BackgroundLayersIgnoreTheLevelsLights) {
-    for (const char* name : {"Background/Hills", "Background/Sky", "Background/Caverns"}) {
+    for (const char* name :
+         {"Background/Hills", "Background/Sky", "Background/Caverns", "Background/Workshop",
+          "Background/Crystal", "Background/Furnace", "Background/Night"}) {
         const Ogre::Pass* pass = firstPass(material(name));
         ASSERT_NE(pass, nullptr) << name;
         EXPECT_FALSE(pass->getLightingEnabled()) << name;

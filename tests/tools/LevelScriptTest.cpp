@@ -1,7 +1,9 @@
 // The designers' level text: every command builds what it says, and every
 // mistake is refused with the file and line where it stands.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "elements/Pickup.h"
@@ -95,7 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"ground G 0 0 1 1\n", "test.level.txt:1: no \"file\" line"},
         BadText{"file A.lvl\n", "test.level.txt:1: the file name must end in \".level\""},
         BadText{"file A.level\nground G 0 0 1\n",
-                "test.level.txt:2: \"ground\" takes 5 values, not 4"},
+                "test.level.txt:2: \"ground\" takes 5 to 6 values, not 4"},
+        BadText{"file A.level\nground G 0 0 1 1 Stones_Marble\n",
+                "test.level.txt:2: \"Stones_Marble\" is not one of Stones_Limestone, "
+                "Stones_Slate, Stones_Brick, Metal_Plate"},
+        BadText{"file A.level\nblock B 0 0 1 1 stones_slate\n",
+                "test.level.txt:2: \"stones_slate\" is not one of Stones_Limestone, "
+                "Stones_Slate, Stones_Brick, Metal_Plate"},
+        BadText{"file A.level\nground G 0 0 1 1 Metal_Plate extra\n",
+                "test.level.txt:2: \"ground\" takes 5 to 6 values, not 7"},
         BadText{"file A.level\nground G 0 x1 1 1\n", "test.level.txt:2: \"x1\" is not a number"},
         BadText{"file A.level\nground G 0 1e39 1 1\n",
                 "test.level.txt:2: \"1e39\" is not a number"},
@@ -116,10 +126,48 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"file A.level\nsign S 0 0 1 1\n",
                 "test.level.txt:2: \"sign\" takes 5 values and a message"}));
 
+// Ground and blocks are limestone unless their line names another surface;
+// the name is kept with the level and survives saving and loading.
+TEST(LevelScript, GroundAndBlocksTakeTheMaterialTheirLineNames) {
+    const auto level = read(
+        "file Looks.level\n"
+        "ground Plain 0 -4 100 8\n"
+        "ground Slate 0 20 100 8 Stones_Slate\n"
+        "ground Brick -60 30 8 80 Stones_Brick\n"
+        "block Plate 40 40 20 4 Metal_Plate\n"
+        "block Stone 80 40 20 4\n"
+        "ground Lime 0 60 20 4 Stones_Limestone\n");
+    auto material = [&](const std::string& name) {
+        return element(*level, name).getRepresentation()->getMaterialName();
+    };
+    EXPECT_EQ(material("Plain"), "");  // the mesh's own limestone
+    EXPECT_EQ(material("Stone"), "");
+    EXPECT_EQ(material("Slate"), "Stones_Slate");
+    EXPECT_EQ(material("Brick"), "Stones_Brick");
+    EXPECT_EQ(material("Plate"), "Metal_Plate");
+    EXPECT_EQ(material("Lime"), "Stones_Limestone");
+    // The material changes the look only: size, tiling and place stay.
+    const IRepresentation& plain = *element(*level, "Plain").getRepresentation();
+    const IRepresentation& slate = *element(*level, "Slate").getRepresentation();
+    EXPECT_EQ(plain.getScale(), slate.getScale());
+    EXPECT_EQ(plain.getTextureTiling(), slate.getTextureTiling());
+    EXPECT_EQ(slate.getPosition(), Ogre::Vector3(0, 20, 0));
+
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("bw_level_script_looks_" + std::to_string(::getpid()) + ".level"))
+                                 .string();
+    level->save(path);
+    const auto loaded = Level::load(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(element(*loaded, "Plate").getRepresentation()->getMaterialName(), "Metal_Plate");
+    EXPECT_EQ(element(*loaded, "Brick").getRepresentation()->getMaterialName(), "Stones_Brick");
+    EXPECT_EQ(element(*loaded, "Plain").getRepresentation()->getMaterialName(), "");
+}
+
 TEST(LevelScript, UsageListsEveryCommand) {
     const std::string usage = "\n" + levelScriptUsage();
     for (const char* command : {"file ", "music ", "death_height ", "par_time ", "background ",
-                                "ground ", "start ", "exit ", "pickup ", "sign "}) {
+                                "ground ", "start ", "exit ", "pickup ", "sign ", "block "}) {
         EXPECT_NE(usage.find(std::string("\n") + command), std::string::npos) << command;
     }
 }

@@ -34,6 +34,9 @@ Raster paintAtlas(const Colour& signal);
 Raster paintAtlasGlow(const Colour& signal);
 
 Raster paintLimestoneBlocks();         // tileable, one tile per 8 units
+Raster paintSlateBlocks();             // the same tiling, dark blue-grey slabs
+Raster paintBrickBlocks();             // the same tiling, warm red brick
+Raster paintMetalPlate();              // the same tiling, riveted steel plates
 Raster paintCrate();                   // one face of the crate
 Raster paintBeam(const Colour& glow);  // runs around the beam
 // The mark that repeats along a beam of each colour, so that colours are
@@ -43,10 +46,15 @@ enum class BeamMark { Triangle, Ring, Square };
 Raster paintBeamMark(BeamMark mark, const Colour& glow);
 // A white glow with a bright centre, for the sparks where beams strike.
 Raster paintSpark();
-Raster paintMirrorEnvironment();       // spherical reflection map
+Raster paintMirrorEnvironment();  // spherical reflection map
 
 Raster paintSkyBackground();
 Raster paintHillsBackground();
 Raster paintCavernBackground();
+// Dim layers with a look of their own, for the indoor and night levels.
+Raster paintWorkshopBackground();  // a lamp-lit brick wall with pipes and gears
+Raster paintCrystalBackground();   // a deep blue cave of glowing crystal shards
+Raster paintFurnaceBackground();   // a forge's iron wall with glowing furnace mouths
+Raster paintNightBackground();     // a starry night sky, the moon, dark hills
 
 }  // namespace bwmedia

@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
         save(paintAtlasGlow(palette::kGreenGlow), "atlas_green_glow.png");
         save(paintAtlasGlow(palette::kBlueGlow), "atlas_blue_glow.png");
         save(paintLimestoneBlocks(), "stones_limestone.png");
+        save(paintSlateBlocks(), "stones_slate.png");
+        save(paintBrickBlocks(), "stones_brick.png");
+        save(paintMetalPlate(), "metal_plate.png");
         save(paintCrate(), "crate.png");
         save(paintBeam(palette::kRedGlow), "laser_col_red.png");
         save(paintBeam(palette::kGreenGlow), "laser_col_green.png");
@@ -40,6 +43,10 @@ int main(int argc, char** argv) {
         save(paintSkyBackground(), "bg_sky.png");
         save(paintHillsBackground(), "bg_hills.png");
         save(paintCavernBackground(), "bg_caverns.png");
+        save(paintWorkshopBackground(), "bg_workshop.png");
+        save(paintCrystalBackground(), "bg_crystal.png");
+        save(paintFurnaceBackground(), "bg_furnace.png");
+        save(paintNightBackground(), "bg_night.png");
     } catch (const std::exception& e) {
         std::cerr << "bw_texgen: " << e.what() << "\n";
         return 1;
