@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
+
 namespace {
 
 // The base of per-user data by the XDG rules: an absolute $XDG_DATA_HOME, or
@@ -53,5 +55,6 @@ void createUserDataFolders() {
             throw std::runtime_error("Could not create the folder '" + folder +
                                      "': " + (error ? error.message() : "not a folder"));
         }
+        removeAbandonedTemporaryFiles(folder);
     }
 }

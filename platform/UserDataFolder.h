@@ -12,6 +12,7 @@ std::string getSavesFolder();
 std::string getLevelsFolder();
 std::string getElementsFolder();
 
-// Creates the data folder and its sub-folders where they are missing. Throws
-// std::runtime_error naming the folder that could not be made.
+// Creates the data folder and its sub-folders where they are missing, and
+// clears out temporary files that saves cut short by a kill or a crash left
+// in them. Throws std::runtime_error naming the folder that could not be made.
 void createUserDataFolders();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "BuildPaths.h"
 #include "SaveRound.h"
@@ -50,19 +51,33 @@ pid_t startWriter(int first) {
     return pid;
 }
 
-// The files the writer left half-made (its temporary files), removed.
-int removeLeftovers() {
-    int removed = 0;
-    for (const std::string& folder :
-         {getUserDataFolder(), getSavesFolder(), getLevelsFolder(), getElementsFolder()}) {
+const std::vector<std::string> dataFolders() {
+    return {getUserDataFolder(), getSavesFolder(), getLevelsFolder(), getElementsFolder()};
+}
+
+// The writer's temporary files, made to look as old as a previous session's.
+int ageLeftovers() {
+    int found = 0;
+    for (const std::string& folder : dataFolders()) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.path().filename().string().front() == '.') {
-                fs::remove(entry.path());
-                ++removed;
+                fs::last_write_time(entry.path(),
+                                    fs::file_time_type::clock::now() - std::chrono::minutes(5));
+                ++found;
             }
         }
     }
-    return removed;
+    return found;
+}
+
+int hiddenFilesLeft() {
+    int left = 0;
+    for (const std::string& folder : dataFolders()) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            left += entry.path().filename().string().front() == '.' ? 1 : 0;
+        }
+    }
+    return left;
 }
 
 }  // namespace
@@ -102,7 +117,10 @@ TEST(KilledWhileSaving, EveryFileIsTheWholeOldOrNewVersionAfterEachOfAHundredKil
         EXPECT_GE(found.prototype, found.options);
         if (newest != oldest) ++interruptedRounds;
         roundsWritten += newest - settled;
-        leftovers += removeLeftovers();
+        // The game's next start clears what a killed save left behind.
+        leftovers += ageLeftovers();
+        createUserDataFolders();
+        EXPECT_EQ(hiddenFilesLeft(), 0);
 
         // The next writer starts from a whole round.
         if (newest != oldest) saveround::write(newest, *base);
@@ -110,7 +128,7 @@ TEST(KilledWhileSaving, EveryFileIsTheWholeOldOrNewVersionAfterEachOfAHundredKil
     }
     std::printf(
         "100 kills: %d rounds written, %d kills between the files of a round, "
-        "%d temporary files left behind\n",
+        "%d temporary files left behind (cleared at the next start)\n",
         roundsWritten, interruptedRounds, leftovers);
     // The kills must land while the writer writes, or the test shows nothing.
     EXPECT_GT(interruptedRounds, 10);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,28 @@ TEST(AtomicFile, AFailingWriterKeepsTheOldFileAndReportsTheName) {
 }
 
 TEST(AtomicFile, AFolderThatCannotBeWrittenIsReportedNotIgnored) {
-    EXPECT_THROW(writeFileAtomically("/nonexistent-folder/x.level", [](std::ostream& o) { o << 1; }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        writeFileAtomically("/nonexistent-folder/x.level", [](std::ostream& o) { o << 1; }),
+        std::runtime_error);
+}
+
+TEST(AtomicFile, TemporariesOfAKilledSaveAreClearedOnceOldButNothingElse) {
+    fs::path dir = scratch("atomic-leftovers");
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    auto make = [&](const std::string& name, bool old) {
+        std::ofstream(dir / name) << "x";
+        if (old) fs::last_write_time(dir / name, longAgo);
+    };
+    make(".game.sav.Ab12Cd", true);      // a save killed in an earlier session
+    make(".level.level.Zz09yy", false);  // a save that may be under way now
+    make("game.sav", true);
+    make(".hidden-notes", true);  // not a name our saves ever use
+    make(".x.sav.ab-12c", true);  // nor this one (mkstemp uses letters and digits)
+    EXPECT_EQ(removeAbandonedTemporaryFiles(dir.string()), 1);
+    EXPECT_FALSE(fs::exists(dir / ".game.sav.Ab12Cd"));
+    for (const char* kept : {".level.level.Zz09yy", "game.sav", ".hidden-notes", ".x.sav.ab-12c"}) {
+        EXPECT_TRUE(fs::exists(dir / kept)) << kept;
+    }
+    EXPECT_EQ(removeAbandonedTemporaryFiles(dir.string(), 0), 1);  // the young one, when asked
+    EXPECT_EQ(removeAbandonedTemporaryFiles((dir / "missing").string()), 0);
 }
