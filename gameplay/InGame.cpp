@@ -557,6 +557,9 @@ void InGame::onExitReached(LevelElement&, Exit& exit) {
 
     const Time time(mStepper->getElapsedTime());
     const std::string path = getLevelsFolder() + mGame.getCurrentLevelFilename();
+    logLine("Finished " + mGame.getCurrentLevelFilename() + " in " + time.toString() +
+            (mLevel->getParTime() > 0 ? ", par " + Time(mLevel->getParTime()).toString()
+                                      : std::string(", no par time")));
     mLevel->addHighScore(mGame.getPlayerName(), time);
     // The best times live in the level file: add this one to the file as it
     // is on disk now (not to the running level, which play has changed).

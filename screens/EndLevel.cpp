@@ -2,6 +2,8 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <cmath>
+
 #include "model/Level.h"
 
 EndLevel::EndLevel(StateContext& context, const std::string& nextLevelFilename, int itemsCollected,
@@ -16,6 +18,8 @@ EndLevel::EndLevel(StateContext& context, const std::string& nextLevelFilename, 
     addImageWindow("EndLevel/MainBackground", "EndLevel/MainBackground", {1, 1}, {0, 0});
     addStaticText("EndLevel/ItemsTime", itemsAndTimeText(itemsCollected, time), {0.5f, 0.2f},
                   {0.45f, 0.45f}, true);
+    addStaticText("EndLevel/ParTime", parText(time, level.getParTime()), {0.5f, 0.06f},
+                  {0.45f, 0.61f}, true);
     addStaticText("EndLevel/HighScore", highScoreText(level), {0.5f, 0.2f}, {0.45f, 0.65f}, true);
     addImage("EndLevel/QuitButton", "quit.png");
     addImageButton("EndLevel/QuitButton", "EndLevel/QuitButton", "EndLevel/QuitButton",
@@ -34,6 +38,20 @@ EndLevel::~EndLevel() = default;
 
 std::string EndLevel::itemsAndTimeText(int itemsCollected, const Time& time) {
     return "Items: " + std::to_string(itemsCollected) + "\nTime: " + time.toString();
+}
+
+std::string EndLevel::parText(const Time& time, float parSeconds) {
+    if (!(parSeconds > 0)) return "";
+    const std::string par = "Par: " + Time(parSeconds).toString();
+    // Compared in the whole seconds the screen shows, so that the words
+    // agree with the figures beside them.
+    const auto whole = [](float seconds) {
+        return std::isfinite(seconds) && seconds > 0 && seconds < 1e9f ? std::floor(seconds) : 0.0f;
+    };
+    const float taken = whole(time.Elapsed), target = whole(parSeconds);
+    if (taken == target) return par + ", right on par";
+    if (taken < target) return par + ", beaten by " + Time(target - taken).toString();
+    return par + ", " + Time(taken - target).toString() + " over";
 }
 
 std::string EndLevel::highScoreText(const Level& level) {

@@ -36,6 +36,10 @@ public:
     // The texts of the two read-outs.
     static std::string itemsAndTimeText(int itemsCollected, const Time& time);
     static std::string highScoreText(const Level& level);
+    // The time against the level's par ("" for a level without one), in
+    // words as well as figures: "Par: 0:40, beaten by 0:12" or
+    // "Par: 0:40, 0:03 over".
+    static std::string parText(const Time& time, float parSeconds);
 
 private:
     bool onNextLevel(const CEGUI::EventArgs& args);

@@ -19,6 +19,7 @@ NEW_GAME_BUTTON = (0.45 + 0.25 / 2, 0.51 + 0.05 / 2)  # MainMenu/NewGameButton
 NAME_BOX = (0.45 + 0.4 / 2, 0.58 + 0.05 / 2)  # NewGame/TextBox
 CONTINUE_BUTTON = (0.67 + 0.12 / 2, 0.8 + 0.05 / 2)  # NewGame/ContinueButton
 RETRY_BUTTON = (0.6 + 0.07 / 2, 0.9 + 0.05 / 2)  # GameOver/Retry
+END_LEVEL_QUIT_BUTTON = (0.45 + 0.07 / 2, 0.9 + 0.05 / 2)  # EndLevel/QuitButton
 # The health read-out: the bottom left corner, (0.15, 0.1) of the window.
 HEALTH_AREA = (0.0, 0.9, 0.15, 0.1)
 
@@ -191,13 +192,13 @@ def new_game_and_back(args):
               "%.1f in the slowest second" % (frames, seconds, rate, slowest))
 
 
-def build_fall_level(game):
-    """The stand-in tutorial for the fall, written by our level builder."""
+def build_stand_in_tutorial(game, folder):
+    """A stand-in tutorial from tests/e2e/<folder>, written by our level builder."""
     builder = os.environ.get("BW_LEVELBUILDER", "")
     check(builder and os.path.isfile(builder),
           "BW_LEVELBUILDER does not name the built level builder ('%s')" % builder)
-    out = os.path.join(game.root, "fall-level")
-    text = os.path.join(HERE, "fall_level", "TutorialLevel.level.txt")
+    out = os.path.join(game.root, folder)
+    text = os.path.join(HERE, folder, "TutorialLevel.level.txt")
     result = subprocess.run([builder, out, text], capture_output=True, text=True, timeout=60)
     check(result.returncode == 0, "the level builder failed: %s" % result.stderr.strip())
     with open(os.path.join(out, "TutorialLevel.level"), encoding="utf-8") as f:
@@ -210,7 +211,7 @@ def fall_and_retry(args):
     appears, where Escape does nothing; Retry shows the level again."""
     with GameRun("fall_and_retry", args) as game:
         # The game installs its own tutorial only where there is none.
-        level_text = build_fall_level(game)
+        level_text = build_stand_in_tutorial(game, "fall_level")
         game.write_data_file(os.path.join("Levels", "TutorialLevel.level"), level_text)
         menu = open_menu(game)
         named = start_new_game(game, "Faller", menu)
@@ -256,9 +257,54 @@ def fall_and_retry(args):
         game.expect_exit(0)
 
 
+FINISHED_LINE = re.compile(r"Finished TutorialLevel\.level in (\d+):(\d\d), par (\d+):(\d\d)")
+
+
+def finish_level(args):
+    """A tutorial with its exit a few steps from the start and a par time:
+    running right with the arrow key finishes it, the end-of-level screen
+    appears, the game says it showed the time beside the par, the best time
+    goes into the level file, and Quit leads back to the main menu."""
+    with GameRun("finish_level", args) as game:
+        level_text = build_stand_in_tutorial(game, "finish_level")
+        game.write_data_file(os.path.join("Levels", "TutorialLevel.level"), level_text)
+        menu = open_menu(game)
+        named = start_new_game(game, "Finisher", menu)
+        wait_for_change(game, "level", [menu, named], 0.1, timeout=30, what="the level")
+        game.settle(2.0)
+        start = game.window_screenshot("start")
+        check_not_blank(start, "the level")
+
+        game.key_down("Right")
+        try:
+            end = wait_for_screen(game, "end-of-level", menu, [start], timeout=20,
+                                  what="the end-of-level screen")
+        finally:
+            game.key_up("Right")
+        check_not_blank(end, "the end-of-level screen")
+        check(difference(end, menu) > 0.01, "the end-of-level screen is the main menu: %s" % end)
+
+        found = FINISHED_LINE.findall(game.read_data_file("Ogre.log"))
+        check(len(found) == 1, "Ogre.log should say once that the level was finished with its "
+              "par time, not %d times" % len(found))
+        minutes, seconds, par_minutes, par_seconds = (int(x) for x in found[0])
+        check((minutes, seconds) <= (0, 10), "a run of a few steps took %d:%02d" % (minutes, seconds))
+        check((par_minutes, par_seconds) == (0, 30), "the par shown is %d:%02d, not the level's 0:30"
+              % (par_minutes, par_seconds))
+        check("Finisher" in game.read_data_file(os.path.join("Levels", "TutorialLevel.level")),
+              "the best time was not written into the level file")
+
+        game.click_relative(*END_LEVEL_QUIT_BUTTON)
+        wait_for_screen(game, "menu-again", menu, [end, start], timeout=20,
+                        what="the main menu after Quit")
+        game.key("Escape")
+        game.expect_exit(0)
+
+
 CASES = {
     "new_game_and_back": new_game_and_back,
     "fall_and_retry": fall_and_retry,
+    "finish_level": finish_level,
 }
 
 if __name__ == "__main__":

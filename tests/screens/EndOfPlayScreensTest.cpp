@@ -85,6 +85,26 @@ TEST_F(EndOfPlayScreensTest, EndLevelWithNoItemsAndNoBestTimes) {
     ASSERT_TRUE(frame());
     EXPECT_EQ("Items: 0\nTime: 0:05", find("EndLevel/ItemsTime")->getText());
     EXPECT_EQ("", find("EndLevel/HighScore")->getText());
+    // No par time: nothing to compare with, and no empty "Par:".
+    EXPECT_EQ("", find("EndLevel/ParTime")->getText());
+}
+
+TEST_F(EndOfPlayScreensTest, EndLevelShowsTheParTimeBesideThePlayersTimeInWords) {
+    Level level;
+    level.setParTime(40);
+    openEndLevel(level, 1, 27.8f);
+    ASSERT_TRUE(frame());
+    EXPECT_EQ("Items: 1\nTime: 0:27", find("EndLevel/ItemsTime")->getText());
+    EXPECT_EQ("Par: 0:40, beaten by 0:13", find("EndLevel/ParTime")->getText());
+    EXPECT_EQ("false", find("EndLevel/ParTime")->getProperty("FrameEnabled"));
+
+    // The words follow the whole seconds shown, whatever the fractions.
+    EXPECT_EQ("Par: 0:40, right on par", EndLevel::parText(Time(40.9f), 40.2f));
+    EXPECT_EQ("Par: 0:40, 1:05 over", EndLevel::parText(Time(105.0f), 40));
+    EXPECT_EQ("Par: 1:00, beaten by 0:01", EndLevel::parText(Time(59.99f), 60));
+    // A time that is no sensible number still gives a readable line.
+    EXPECT_EQ("Par: 0:40, beaten by 0:40", EndLevel::parText(Time(-3), 40));
+    EXPECT_EQ("", EndLevel::parText(Time(10), -5));
 }
 
 TEST_F(EndOfPlayScreensTest, NextLevelEndsTheScreenAndAsksForTheNextLevelOnce) {
