@@ -16,8 +16,8 @@
 
 namespace {
 
-// A dark plaque that lets the level show through, and light text on it.
-const char* const Plaque = "tl:B0101820 tr:B0101820 bl:B0101820 br:B0101820";
+// Light text straight on the level, with no box behind it: the levels keep
+// the top corners and the bottom left dark enough to read it.
 const char* const LightText = "FFFFF4D8";
 const char* const HurtText = "FFFF5040";
 
@@ -50,8 +50,7 @@ CEGUI::Window* makeText(CEGUI::Window* sheet, const std::string& name, float x, 
     text->setPosition(at(x, y));
     text->setSize(sized(width, height));
     text->setProperty("FrameEnabled", "false");
-    text->setProperty("BackgroundEnabled", "true");
-    text->setProperty("BackgroundColours", Plaque);
+    text->setProperty("BackgroundEnabled", "false");
     text->setProperty("TextColours", LightText);
     text->setProperty("HorzFormatting", "LeftAligned");
     // The read-outs never take the mouse from the level below.

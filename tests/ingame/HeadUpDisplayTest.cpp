@@ -234,7 +234,7 @@ TEST_F(HeadUpDisplayTest, TheHealthBarEmptiesWithHealthAndFlashesForAMomentOnAHi
     EXPECT_EQ("Health: 100", textOf("InGame/HealthDisplay"));
 }
 
-TEST_F(HeadUpDisplayTest, TheReadOutsSitOnPlaquesAndScaleWithTheWindow) {
+TEST_F(HeadUpDisplayTest, TheReadOutsHaveNoBoxesAndScaleWithTheWindow) {
     saveLevel(*makeFlatLevel("Look.level"));
     startGame("Look.level");
     for (const char* name : {"InGame/HealthDisplay", "InGame/TimeDisplay", "InGame/BestTimeDisplay",
@@ -242,12 +242,9 @@ TEST_F(HeadUpDisplayTest, TheReadOutsSitOnPlaquesAndScaleWithTheWindow) {
                              "InGame/PauseTimeEffect"}) {
         CEGUI::Window* w = window(name);
         ASSERT_NE(nullptr, w) << name;
-        EXPECT_EQ("true", w->getProperty("BackgroundEnabled")) << name;
-        // A plaque that lets the level show through: neither clear nor solid.
-        const CEGUI::Colour plaque =
-            w->getProperty<CEGUI::ColourRect>("BackgroundColours").d_top_left;
-        EXPECT_GT(plaque.getAlpha(), 0.3f) << name;
-        EXPECT_LT(plaque.getAlpha(), 0.9f) << name;
+        // Text on the level itself: no dark box or frame around it.
+        EXPECT_EQ("false", w->getProperty("BackgroundEnabled")) << name;
+        EXPECT_EQ("false", w->getProperty("FrameEnabled")) << name;
         EXPECT_EQ(0, w->getSize().d_width.d_offset) << name;
         EXPECT_EQ(0, w->getSize().d_height.d_offset) << name;
         EXPECT_GT(w->getSize().d_height.d_scale, 0) << name;

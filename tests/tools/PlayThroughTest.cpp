@@ -89,6 +89,12 @@ TEST_P(PlayThroughTest, ReachesTheExitByTheScriptsEndUnhurt) {
     EXPECT_TRUE(ofPlayer(linesOf(log, "died")).empty());
     // Every sign that opened was read and closed.
     EXPECT_EQ(linesOf(log, "sign_opened").size(), linesOf(log, "sign_closed").size());
+    // Every bundled level has a par time to beat, and it can be beaten.
+    const float par = Level::load(builtLevel(name))->getParTime();
+    EXPECT_GT(par, 0) << name << " has no par time (par_time in its description)";
+    const auto exits = linesOf(log, "exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_LT(std::stod(exits[0].at("time")), par) << name << " finished over its par time";
 }
 
 INSTANTIATE_TEST_SUITE_P(BundledLevels, PlayThroughTest, ::testing::ValuesIn(bundledLevels()),
