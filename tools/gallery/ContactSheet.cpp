@@ -79,10 +79,11 @@ void ContactSheet::putImageFile(int index, const std::string& path) {
     }
 }
 
-void ContactSheet::label(int index, const std::string& text) {
+void ContactSheet::label(int index, const std::string& text, int scale) {
     int x0, y0;
     cellOrigin(index, x0, y0);
-    const int scale = 2, advance = 4 * scale, height = 5 * scale;
+    scale = std::max(1, scale);
+    const int advance = 4 * scale, height = 5 * scale, pad = 2 * scale;
     const int width = mColumns * mCellWidth;
     Ogre::uchar* data = mSheet.getData();
     auto put = [&](int x, int y, Ogre::uchar v) {
@@ -91,9 +92,9 @@ void ContactSheet::label(int index, const std::string& text) {
         p[0] = p[1] = p[2] = v;
     };
     // A dark band behind the text keeps it readable on any picture.
-    const int bandTop = y0 + mCellHeight - height - 8;
+    const int bandTop = y0 + mCellHeight - height - 2 * pad;
     for (int y = bandTop; y < y0 + mCellHeight; ++y) {
-        for (int x = x0; x < x0 + int(text.size()) * advance + 8; ++x) put(x, y, 20);
+        for (int x = x0; x < x0 + int(text.size()) * advance + 2 * pad; ++x) put(x, y, 20);
     }
     for (size_t i = 0; i < text.size(); ++i) {
         const char* rows = glyphRows(text[i]);
@@ -103,8 +104,8 @@ void ContactSheet::label(int index, const std::string& text) {
                 if (rows[r * 3 + c] != 'X') continue;
                 for (int dy = 0; dy < scale; ++dy) {
                     for (int dx = 0; dx < scale; ++dx) {
-                        put(x0 + 4 + int(i) * advance + c * scale + dx,
-                            bandTop + 4 + r * scale + dy, 235);
+                        put(x0 + pad + int(i) * advance + c * scale + dx,
+                            bandTop + pad + r * scale + dy, 235);
                     }
                 }
             }

@@ -17,8 +17,9 @@ public:
     // Loads an image file and fits it into cell `index`, keeping its aspect;
     // throws with the file name when it cannot be read.
     void putImageFile(int index, const std::string& path);
-    // Writes a caption into the lower left corner of cell `index`.
-    void label(int index, const std::string& text);
+    // Writes a caption into the lower left corner of cell `index`, each font
+    // pixel `scale` pixels wide.
+    void label(int index, const std::string& text, int scale = 2);
     void save(const std::string& path);
 
     int cellWidth() const { return mCellWidth; }

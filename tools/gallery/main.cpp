@@ -1,10 +1,13 @@
 // Brindlewick's media gallery: one contact sheet with every generated mesh
 // rendered under the game's renderer (animated models in a frame of their
-// animation), and optionally a second sheet tiling any list of images.
+// animation), optionally a second sheet tiling any list of images, or one
+// overview picture per level file.
 //
 //   bw_gallery [--media DIR] [--meshes SHEET.png] [--images SHEET.png IMAGE...]
+//   bw_gallery [--media DIR] --levels FOLDER LEVEL-FILE...
 //
-// Needs a display (DISPLAY) for the mesh sheet; the image sheet does not.
+// Needs a display (DISPLAY) for the mesh sheet and the level overviews; the
+// image sheet does not.
 #include <OgreException.h>
 #include <OgreLogManager.h>
 #include <OgreRoot.h>
@@ -21,14 +24,52 @@
 
 #include "BuildPaths.h"
 #include "tools/gallery/ContactSheet.h"
+#include "tools/gallery/LevelOverview.h"
 #include "tools/gallery/MeshGallery.h"
 
 namespace {
 
 int usage() {
     std::cerr
-        << "usage: bw_gallery [--media DIR] [--meshes SHEET.png] [--images SHEET.png IMAGE...]\n";
+        << "usage: bw_gallery [--media DIR] [--meshes SHEET.png] [--images SHEET.png IMAGE...]\n"
+           "       bw_gallery [--media DIR] --levels FOLDER LEVEL-FILE...\n";
     return 2;
+}
+
+// One picture per level file, FOLDER/<file name without .level>.png. A level
+// that fails is named and skipped; the others are still drawn.
+int levelOverviews(const std::string& media, const std::string& folder,
+                   const std::vector<std::string>& levels) {
+    if (!std::getenv("DISPLAY")) {
+        std::cerr << "bw_gallery: DISPLAY is not set; the level overviews need a display\n";
+        return 1;
+    }
+    std::filesystem::create_directories(folder);
+    bwgallery::LevelOverview overview(media, BW_OGRE_PLUGIN_DIR, BW_OGRE_MEDIA_DIR,
+                                      folder + "/overviews.log");
+    int failed = 0;
+    for (const std::string& file : levels) {
+        const std::string name = std::filesystem::path(file).stem().string();
+        const std::string picture = folder + "/" + name + ".png";
+        try {
+            const bwgallery::OverviewResult result = overview.render(file, name, picture);
+            std::cout << "bw_gallery: " << name << " " << result.width << "x" << result.height
+                      << " (elements cover " << int(std::lround(result.coveredFraction * 100))
+                      << "%) in " << picture << "\n";
+        } catch (const Ogre::Exception& e) {
+            std::cerr << "bw_gallery: level '" << file << "': " << e.getDescription() << "\n";
+            ++failed;
+        } catch (const std::exception& e) {
+            std::cerr << "bw_gallery: " << e.what() << "\n";
+            ++failed;
+        }
+    }
+    if (failed) {
+        std::cerr << "bw_gallery: " << failed << " of " << levels.size()
+                  << " levels have no overview\n";
+        return 1;
+    }
+    return 0;
 }
 
 // How each animated or directional model is best shown.
@@ -62,8 +103,8 @@ int columnsFor(size_t count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string media = BW_MEDIA_DIR, meshSheet, imageSheet;
-    std::vector<std::string> images;
+    std::string media = BW_MEDIA_DIR, meshSheet, imageSheet, levelFolder;
+    std::vector<std::string> images, levels;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--media" && i + 1 < argc) {
@@ -75,8 +116,30 @@ int main(int argc, char** argv) {
             while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) {
                 images.push_back(argv[++i]);
             }
+        } else if (arg == "--levels" && i + 1 < argc) {
+            levelFolder = argv[++i];
+            while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) {
+                levels.push_back(argv[++i]);
+            }
         } else {
             return usage();
+        }
+    }
+    if (!levelFolder.empty()) {
+        // A mode of its own: it runs the engine its own way.
+        if (!meshSheet.empty() || !imageSheet.empty()) return usage();
+        if (levels.empty()) {
+            std::cerr << "bw_gallery: --levels needs at least one level file\n";
+            return 2;
+        }
+        try {
+            return levelOverviews(media, levelFolder, levels);
+        } catch (const Ogre::Exception& e) {
+            std::cerr << "bw_gallery: " << e.getDescription() << "\n";
+            return 1;
+        } catch (const std::exception& e) {
+            std::cerr << "bw_gallery: " << e.what() << "\n";
+            return 1;
         }
     }
     if (meshSheet.empty() && imageSheet.empty()) return usage();
