@@ -82,8 +82,9 @@ TEST_F(CheckCommandTest, AnUnreadableLevelNamesTheFile) {
 }
 
 TEST_F(CheckCommandTest, TheBundledLevelsAreAllPlayable) {
-    for (const char* name : {"TutorialLevel", "TowerLevel", "CavernsLevel", "LightworksLevel",
-                             "PrismLevel", "FoundryLevel", "ClockworkLevel", "SkywardLevel"}) {
+    for (const char* name :
+         {"TutorialLevel", "TowerLevel", "CavernsLevel", "LightworksLevel", "PrismLevel",
+          "FoundryLevel", "ClockworkLevel", "SkywardLevel", "MirrorMazeLevel"}) {
         const std::string level = std::string(BW_BINARY_DIR) + "/levels/" + name + ".level";
         const tooltest::ToolRun run = tool({"check", "--strict", level});
         EXPECT_EQ(run.status, 0) << run.err;

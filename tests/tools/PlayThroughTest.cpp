@@ -45,6 +45,11 @@ std::vector<std::string> bundledLevels() {
     return names;
 }
 
+// The par time the level's text gives it, as the build wrote it.
+float parTimeOf(const std::string& name) {
+    return Level::load(builtLevel(name))->getParTime();
+}
+
 std::vector<LogLine> ofPlayer(const std::vector<LogLine>& lines) {
     std::vector<LogLine> found;
     for (const LogLine& line : lines) {
@@ -420,6 +425,75 @@ TEST_F(SkywardTest, WithTheMirrorLeftAloneTheBridgeStaysDown) {
     EXPECT_EQ(log.back().at("reason"), "died") << run.out;
     EXPECT_TRUE(linesOf(log, "receiver").empty()) << run.out;
     EXPECT_TRUE(linesOf(log, "move").empty()) << run.out;
+}
+
+class MirrorMazeTest : public PlayThroughTest {};
+
+// The mirror maze is solved in three steps, each by its own receiver and
+// mode: the green light through the lever-turned and the fixed mirror opens
+// the first door once; the turning mirror's blue light moves the second door
+// at every pass; and turning the blue light off the guard's receiver puts the
+// red guard out. The run beats the par time.
+TEST_F(MirrorMazeTest, ThreeReceiversInThreeModesOpenTheWayUnderPar) {
+    const ToolRun run = play("MirrorMazeLevel", scriptOf("MirrorMazeLevel"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto log = parseLog(run.out);
+    std::vector<std::string> fired;
+    for (const LogLine& line : linesOf(log, "receiver"))
+        fired.push_back(line.at("element") + " " + line.at("on") + " " + line.at("beam"));
+    // The door's receiver fired once and the guard's once, at the end of its
+    // hit; the beat receiver every time the sweep came round (three times
+    // before the player was through).
+    const std::vector<std::string> expected = {
+        "R2_Beat start M3_Spinning_Beam_E2_Blue_Beam",
+        "R1_Door start M2_Fixed_Beam_M1_Lever_Beam_E1_Green_Beam",
+        "R2_Beat start M3_Spinning_Beam_E2_Blue_Beam",
+        "R2_Beat start M3_Spinning_Beam_E2_Blue_Beam", "R3_Guard end M4_Lever_Beam_E4_Blue_Beam"};
+    EXPECT_EQ(fired, expected) << run.out;
+    std::vector<std::string> moved;
+    for (const LogLine& line : linesOf(log, "move"))
+        moved.push_back(line.at("element") + " by " + line.at("by"));
+    EXPECT_EQ(moved, (std::vector<std::string>{"D2_Door by K2", "D1_Door by K1", "D2_Door by K2",
+                                               "D2_Door by K2"}));
+    std::vector<std::string> turned;
+    for (const LogLine& line : linesOf(log, "rotate")) turned.push_back(line.at("element"));
+    EXPECT_EQ(turned, (std::vector<std::string>{"M1_Lever", "M4_Lever"}));
+    const auto switched = linesOf(log, "emitter");
+    ASSERT_EQ(switched.size(), 1u);
+    EXPECT_EQ(switched[0].at("element"), "E3Red");
+    EXPECT_EQ(switched[0].at("on"), "false");
+    const auto exits = linesOf(log, "exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0].at("next"), "TutorialLevel.level");
+    const float par = parTimeOf("MirrorMazeLevel");
+    EXPECT_GT(par, 0);
+    EXPECT_LT(std::stod(exits[0].at("time")), par);
+    EXPECT_LE(PlayScript::load(scriptOf("MirrorMazeLevel")).getEndSeconds(), par);
+}
+
+// The check above can fail: without the first lever the green light never
+// reaches its receiver, the first door stays shut and the exit is not
+// reached.
+TEST_F(MirrorMazeTest, WithoutTheFirstLeverTheFirstDoorStaysShut) {
+    tooltest::writeFile(path("cut.txt"), scriptCutAt("MirrorMazeLevel", "4.0", "end 32"));
+    const ToolRun run = play("MirrorMazeLevel", path("cut.txt"));
+    EXPECT_EQ(run.status, 2) << run.err;
+    const auto log = parseLog(run.out);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().at("reason"), "script") << run.out;
+    for (const LogLine& line : linesOf(log, "receiver")) EXPECT_NE(line.at("element"), "R1_Door");
+}
+
+// And without the last lever the red guard stays lit and burns the player.
+TEST_F(MirrorMazeTest, WithoutTheLastLeverTheGuardBurnsThePlayer) {
+    tooltest::writeFile(path("cut.txt"), scriptCutAt("MirrorMazeLevel", "19.3", "end 32"));
+    const ToolRun run = play("MirrorMazeLevel", path("cut.txt"));
+    const auto log = parseLog(run.out);
+    ASSERT_FALSE(log.empty()) << run.err;
+    bool burnt = false;
+    for (const LogLine& line : ofPlayer(linesOf(log, "damaged")))
+        burnt = burnt || line.at("by") == "E3Red_Beam";
+    EXPECT_TRUE(burnt) << run.out;
 }
 
 TEST(PlayThroughScripts, EveryBundledLevelHasOneAndTheTutorialIsAmongThem) {
