@@ -47,6 +47,8 @@ public:
     std::string getTypeName() const override { return "LaserBeam"; }
     LevelElement* clone() const override;
     void collide(LevelElement& other) override;
+    // Its marks are spaced by its length: every beam has its own material.
+    bool changesItsMaterial() const override { return true; }
     // Built beams never cast shadows.
     void setBuilt(bool built) override;
 

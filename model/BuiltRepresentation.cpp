@@ -67,7 +67,8 @@ BuiltRepresentation::BuiltRepresentation(const IRepresentation& data,
         if (!data.getModelName().empty()) {
             createEntity(data.getModelName(), data.isVisible());
             if (!mMaterialName.empty()) {
-                giveMaterialCopy(mMaterialName);
+                giveMaterialCopy(mMaterialName, data.getTextureTiling());
+            } else {
                 setTextureTiling(data.getTextureTiling());
             }
             // Stored animation states first, then every animation the mesh
@@ -123,32 +124,42 @@ void BuiltRepresentation::createEntity(const std::string& modelName, bool visibl
     mNode->attachObject(mEntity);
 }
 
-void BuiltRepresentation::giveMaterialCopy(const std::string& materialName) {
-    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-    Ogre::MaterialPtr original = materials.getByName(materialName);
+void BuiltRepresentation::giveMaterialCopy(const std::string& materialName,
+                                           const Ogre::Vector2& tiling) {
+    Ogre::MaterialPtr original = Ogre::MaterialManager::getSingleton().getByName(materialName);
     if (!original) {
         OGRE_EXCEPT(
             Ogre::Exception::ERR_ITEM_NOT_FOUND,
             "'" + mName + "' uses the material '" + materialName + "', which cannot be found",
             "BuiltRepresentation::setMaterialName");
     }
-    static unsigned long counter = 0;
-    std::string copyName;
-    do {
-        copyName = materialName + std::to_string(++counter);
-    } while (materials.resourceExists(copyName, original->getGroup()));
-    Ogre::MaterialPtr copy = original->clone(copyName);
-    mEntity->setMaterial(copy);
-    releaseMaterialCopy();
-    mPrivateMaterial = copyName;
-    mPrivateMaterialPtr = copy;
+    MaterialCopy copy;
+    if (ownsItsCopy()) {
+        copy = SharedMaterials::privateCopy(original);
+        if (Ogre::TextureUnitState* unit = firstTextureUnit(copy->material)) {
+            unit->setTextureScale(tiling.x, tiling.y);
+        }
+    } else {
+        copy = SharedMaterials::tiled(original, tiling);
+    }
+    mEntity->setMaterial(copy->material);
+    // The old copy goes after the entity has let go of it.
+    mMaterialCopy = std::move(copy);
+    mCopiedFrom = materialName;
+}
+
+bool BuiltRepresentation::ownsItsCopy() const {
+    return mOwner && mOwner->changesItsMaterial();
 }
 
 void BuiltRepresentation::releaseMaterialCopy() {
-    if (!mPrivateMaterialPtr) return;
-    Ogre::MaterialManager::getSingleton().remove(mPrivateMaterialPtr);
-    mPrivateMaterialPtr.reset();
-    mPrivateMaterial.clear();
+    mMaterialCopy.reset();
+    mCopiedFrom.clear();
+}
+
+const std::string& BuiltRepresentation::getMaterialCopyName() const {
+    static const std::string none;
+    return mMaterialCopy ? mMaterialCopy->material->getName() : none;
 }
 
 void BuiltRepresentation::wrapAnimations() {
@@ -255,7 +266,8 @@ void BuiltRepresentation::setModelName(const std::string& name) {
     if (!name.empty()) {
         createEntity(name, visible);
         if (!mMaterialName.empty()) {
-            giveMaterialCopy(mMaterialName);
+            giveMaterialCopy(mMaterialName, tiling);
+        } else {
             setTextureTiling(tiling);
         }
         wrapAnimations();
@@ -268,7 +280,7 @@ void BuiltRepresentation::setModelName(const std::string& name) {
 }
 
 void BuiltRepresentation::setMaterialName(const std::string& name) {
-    if (mEntity && !name.empty()) giveMaterialCopy(name);
+    if (mEntity && !name.empty()) giveMaterialCopy(name, getTextureTiling());
     mMaterialName = name;
 }
 
@@ -299,13 +311,21 @@ void BuiltRepresentation::setScale(const Ogre::Vector3& scale) {
 
 void BuiltRepresentation::setTextureTiling(const Ogre::Vector2& tiling) {
     if (!mEntity || mEntity->getNumSubEntities() == 0) return;
-    // Only ever the element's own copy: never the mesh's shared material.
-    if (!mPrivateMaterialPtr) {
-        const Ogre::MaterialPtr& shared = mEntity->getSubEntity(0)->getMaterial();
-        if (!firstTextureUnit(shared)) return;
-        giveMaterialCopy(shared->getName());
+    // Only ever a copy: never the mesh's own material. A shared copy is
+    // never changed either (others show it): the element moves to the copy
+    // of its tiling.
+    if (mMaterialCopy && !ownsItsCopy()) {
+        if (getTextureTiling() == tiling) return;
+        giveMaterialCopy(mCopiedFrom, tiling);
+        return;
     }
-    if (Ogre::TextureUnitState* unit = firstTextureUnit(mPrivateMaterialPtr)) {
+    if (!mMaterialCopy) {
+        const Ogre::MaterialPtr& shown = mEntity->getSubEntity(0)->getMaterial();
+        if (!firstTextureUnit(shown)) return;
+        giveMaterialCopy(shown->getName(), tiling);
+        return;
+    }
+    if (Ogre::TextureUnitState* unit = firstTextureUnit(mMaterialCopy->material)) {
         unit->setTextureScale(tiling.x, tiling.y);
     }
 }

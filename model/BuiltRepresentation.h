@@ -13,6 +13,7 @@
 #include <OgrePrerequisites.h>
 
 #include "model/IRepresentation.h"
+#include "model/SharedMaterials.h"
 
 namespace Ogre {
 class SceneManager;
@@ -82,13 +83,16 @@ public:
     Physics::Geometry* getGeom() const override;
     Ogre::Vector3 getSize() const override;
 
-    // The name of the entity's private copy of its material ("" when none).
-    const std::string& getPrivateMaterialName() const { return mPrivateMaterial; }
+    // The name of the copy of its material the entity shows ("" when none):
+    // shared with the other built elements of the same material and tiling,
+    // or the element's own when its owner changes its material.
+    const std::string& getMaterialCopyName() const;
 
 private:
     void createEntity(const std::string& modelName, bool visible);
-    void giveMaterialCopy(const std::string& materialName);
+    void giveMaterialCopy(const std::string& materialName, const Ogre::Vector2& tiling);
     void releaseMaterialCopy();
+    bool ownsItsCopy() const;
     void wrapAnimations();
     void createHitbox(const Ogre::Vector3& velocity, const Ogre::Vector3& offset);
     bool movesOnlyByCode() const;
@@ -106,8 +110,9 @@ private:
     Physics::Body* mBody = nullptr;
     float mMass;
     std::string mMaterialName;
-    std::string mPrivateMaterial;
-    Ogre::MaterialPtr mPrivateMaterialPtr;
+    MaterialCopy mMaterialCopy;
+    // The material mMaterialCopy is a copy of.
+    std::string mCopiedFrom;
     AnimationMap mAnimations;
     // Kept for when there is no body to hold them.
     bool mAffectedByGravity;

@@ -69,6 +69,10 @@ public:
     // the ground; unlike scenery without gravity they must still be stopped
     // by floors and walls.
     virtual bool walksOnItsOwn() const { return false; }
+    // Built elements of one material and tiling show one shared copy of it;
+    // an element that changes its material while it plays (a laser beam)
+    // says so and gets a copy of its own.
+    virtual bool changesItsMaterial() const { return false; }
     // A new element of the same class with an unbuilt copy of this one's
     // representation, the same environment, spin and flag, no connections,
     // and a clone of the controller bound to the copy. The caller wraps it in

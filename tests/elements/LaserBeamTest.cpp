@@ -2,6 +2,11 @@
 // how their mesh is fitted, and which element is told what, in which order,
 // as things move into, out of and away from the light.
 #include <OgreEntity.h>
+#include <OgreMaterial.h>
+#include <OgrePass.h>
+#include <OgreSubEntity.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
 #include <gtest/gtest.h>
 
 #include <boost/lexical_cast.hpp>
@@ -66,6 +71,32 @@ TEST_F(LaserBeamTest, StopsAtTheFirstSolidElementWithItsMeshStretchedToIt) {
     beam.castBeam(false);
     EXPECT_EQ((std::vector<std::string>{"continued Near by E_Beam", "continued Near by E_Beam"}),
               hits.lines());
+}
+
+// Blocks of one material share one copy of it; beams of one colour must not,
+// or a short beam's marks would be spaced as for the longest beam.
+TEST_F(LaserBeamTest, BeamsOfOneColourSpaceTheirMarksEachByItsOwnLength) {
+    addTarget(world, "Near", Ogre::Vector3(50, 0, 0));
+    auto shortBeam = looseBeam(LaserBeam::Green, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_X);
+    auto longBeam = looseBeam(LaserBeam::Green, Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Y);
+    shortBeam->castBeam(true);
+    longBeam->castBeam(true);
+    ASSERT_NEAR(45.0f, shortBeam->getLength(), 0.01f);
+    ASSERT_FLOAT_EQ(LaserBeam::MaxLength, longBeam->getLength());
+    auto marksScale = [](const LaserBeam& beam) {
+        const Ogre::MaterialPtr& material =
+            beam.getRepresentation()->getEntity()->getSubEntity(0)->getMaterial();
+        EXPECT_EQ(LaserBeam::materialFor(LaserBeam::Green),
+                  beam.getRepresentation()->getMaterialName());
+        Ogre::Technique* technique = material->getTechnique(0);
+        EXPECT_GE(technique->getNumPasses(), 2u);
+        if (technique->getNumPasses() < 2) return 0.0f;
+        return technique->getPass(1)->getTextureUnitState(0)->getTextureVScale();
+    };
+    EXPECT_NE(shortBeam->getRepresentation()->getEntity()->getSubEntity(0)->getMaterialName(),
+              longBeam->getRepresentation()->getEntity()->getSubEntity(0)->getMaterialName());
+    EXPECT_NEAR(6.0f / 45.0f, marksScale(*shortBeam), 1e-4f);
+    EXPECT_NEAR(6.0f / LaserBeam::MaxLength, marksScale(*longBeam), 1e-6f);
 }
 
 TEST_F(LaserBeamTest, ABeamThatStrikesNothingReaches1500AndEndsItsLastHit) {

@@ -2,11 +2,13 @@
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
 #include "model/BuiltRepresentation.h"
 #include "model/IRepresentation.h"
+#include "model/Level.h"
 #include "model/LevelElement.h"
 #include "physics/Body.h"
 #include "physics/BoxGeometry.h"
@@ -14,6 +16,16 @@
 using modeltest::SceneTest;
 
 namespace {
+
+std::size_t materialsInTheEngine() {
+    std::size_t count = 0;
+    auto it = Ogre::MaterialManager::getSingleton().getResourceIterator();
+    while (it.hasMoreElements()) {
+        it.getNext();
+        ++count;
+    }
+    return count;
+}
 
 class RepresentationTest : public SceneTest {
 protected:
@@ -77,30 +89,96 @@ TEST_F(RepresentationTest, ElementWithoutModelBuildsANodeOnly) {
     EXPECT_TRUE(r.isVisible());
 }
 
-TEST_F(RepresentationTest, TwoElementsWithOneMaterialGetTwoCopies) {
-    ElementPtr a = element("A"), b = element("B");
-    a->getRepresentation()->setMaterialName(modeltest::tiledMaterial);
-    b->getRepresentation()->setMaterialName(modeltest::tiledMaterial);
-    b->getRepresentation()->setTextureTiling(Ogre::Vector2(2, 2));
+TEST_F(RepresentationTest, ElementsOfOneMaterialAndTilingShareOneCopy) {
+    ElementPtr a = element("A"), b = element("B"), c = element("C");
+    for (const ElementPtr& e : {a, b, c}) {
+        e->getRepresentation()->setMaterialName(modeltest::tiledMaterial);
+        e->getRepresentation()->setTextureTiling(Ogre::Vector2(2, 2));
+    }
+    c->getRepresentation()->setTextureTiling(Ogre::Vector2(3, 1));
     a->setBuilt(true);
     b->setBuilt(true);
+    c->setBuilt(true);
     auto& builtA = dynamic_cast<BuiltRepresentation&>(*a->getRepresentation());
     auto& builtB = dynamic_cast<BuiltRepresentation&>(*b->getRepresentation());
-    EXPECT_NE(builtA.getPrivateMaterialName(), builtB.getPrivateMaterialName());
-    EXPECT_NE(modeltest::tiledMaterial, builtA.getPrivateMaterialName());
+    auto& builtC = dynamic_cast<BuiltRepresentation&>(*c->getRepresentation());
+    EXPECT_EQ(builtA.getMaterialCopyName(), builtB.getMaterialCopyName());
+    EXPECT_NE(builtA.getMaterialCopyName(), builtC.getMaterialCopyName());
+    EXPECT_NE(modeltest::tiledMaterial, builtA.getMaterialCopyName());
+    EXPECT_EQ(builtA.getMaterialCopyName(), builtA.getEntity()->getSubEntity(0)->getMaterialName());
     EXPECT_EQ(Ogre::Vector2(2, 2), builtB.getTextureTiling());
+    EXPECT_EQ(Ogre::Vector2(3, 1), builtC.getTextureTiling());
 
+    // Retiling one moves it to another copy; the others keep their look.
+    const std::string shared = builtB.getMaterialCopyName();
     builtA.setTextureTiling(Ogre::Vector2(5, 0.5f));
     EXPECT_EQ(Ogre::Vector2(5, 0.5f), builtA.getTextureTiling());
     EXPECT_EQ(Ogre::Vector2(2, 2), builtB.getTextureTiling());
+    EXPECT_EQ(Ogre::Vector2(3, 1), builtC.getTextureTiling());
     EXPECT_EQ(modeltest::tiledMaterial, builtA.getMaterialName());
+    EXPECT_EQ(shared, builtB.getMaterialCopyName());
+    // Retiling to a tiling in use joins its copy.
+    builtC.setTextureTiling(Ogre::Vector2(2, 2));
+    EXPECT_EQ(shared, builtC.getMaterialCopyName());
 
-    // Unbuilding gives the copy back to the engine.
-    const std::string copyName = builtA.getPrivateMaterialName();
+    // The copy goes back to the engine with its last user, not before.
+    const std::string ownCopy = builtA.getMaterialCopyName();
     a->setBuilt(false);
-    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists(copyName));
+    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists(ownCopy));
     EXPECT_EQ(modeltest::tiledMaterial, a->getRepresentation()->getMaterialName());
     EXPECT_EQ(Ogre::Vector2(5, 0.5f), a->getRepresentation()->getTextureTiling());
+    b->setBuilt(false);
+    EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists(shared));
+    c->setBuilt(false);
+    EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists(shared));
+    EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists(modeltest::tiledMaterial));
+}
+
+TEST_F(RepresentationTest, ChangingTheMaterialOfOneOfManyKeepsTheOthersLook) {
+    ElementPtr a = element("A"), b = element("B");
+    for (const ElementPtr& e : {a, b}) {
+        e->getRepresentation()->setMaterialName(modeltest::tiledMaterial);
+        e->getRepresentation()->setTextureTiling(Ogre::Vector2(4, 2));
+        e->setBuilt(true);
+    }
+    a->getRepresentation()->setMaterialName("BaseWhite");
+    EXPECT_EQ("BaseWhite", a->getRepresentation()->getMaterialName());
+    EXPECT_EQ(modeltest::tiledMaterial, b->getRepresentation()->getMaterialName());
+    EXPECT_EQ(Ogre::Vector2(4, 2), b->getRepresentation()->getTextureTiling());
+    auto& builtA = dynamic_cast<BuiltRepresentation&>(*a->getRepresentation());
+    auto& builtB = dynamic_cast<BuiltRepresentation&>(*b->getRepresentation());
+    EXPECT_NE(builtA.getMaterialCopyName(), builtB.getMaterialCopyName());
+}
+
+// A retry loads the level again: every load must give back what the last one
+// took, and a level of many blocks of one material holds one copy per tiling.
+TEST_F(RepresentationTest, LoadingTheSameLevelAgainAndAgainMakesNoMoreMaterials) {
+    modeltest::TempFolder folder;
+    const std::string path = folder.path("Blocks.level");
+    {
+        Level level;
+        level.setFilename("Blocks.level");
+        for (int i = 0; i < 60; ++i) {
+            ElementPtr block = element("Block" + std::to_string(i));
+            block->getRepresentation()->setMaterialName(modeltest::tiledMaterial);
+            block->getRepresentation()->setTextureTiling(Ogre::Vector2(1.0f + i % 3, 1));
+            level.addElement(block);
+        }
+        level.save(path);
+    }
+    const std::size_t before = materialsInTheEngine();
+    for (int round = 0; round < 10; ++round) {
+        std::unique_ptr<Level> level = Level::load(path);
+        level->setEnvironment(sceneManager, world.get(), nullptr);
+        level->setBuilt(true);
+        EXPECT_EQ(before + 3, materialsInTheEngine()) << "round " << round;
+        ASSERT_TRUE(level->hasElement("Block4"));
+        EXPECT_EQ(Ogre::Vector2(2, 1),
+                  level->getElement("Block4").getRepresentation()->getTextureTiling());
+        level->setBuilt(false);
+        EXPECT_EQ(before, materialsInTheEngine()) << "round " << round;
+    }
+    EXPECT_EQ(before, materialsInTheEngine());
 }
 
 TEST_F(RepresentationTest, TilingNeverChangesTheMeshsSharedMaterial) {
