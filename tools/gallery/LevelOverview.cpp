@@ -28,6 +28,7 @@
 #include "physics/World.h"
 #include "platform/HeadlessEngine.h"
 #include "tools/gallery/ContactSheet.h"
+#include "tools/gallery/GalleryRenderer.h"
 
 namespace bwgallery {
 
@@ -75,17 +76,9 @@ LevelOverview::LevelOverview(const std::string& mediaDir, const std::string& plu
                              const std::string& ogreMediaDir, const std::string& logFile, int width,
                              int minHeight, int maxHeight)
     : mWidth(width), mMinHeight(minHeight), mMaxHeight(maxHeight) {
-    mLog = new Ogre::LogManager();
-    mLog->createLog(logFile, true, false, false);
-    mRoot = new Ogre::Root("", "", "");
-    mRoot->loadPlugin(pluginDir + "/RenderSystem_GL");
-    mRoot->loadPlugin(pluginDir + "/Codec_STBI");
-    Ogre::RenderSystem* rs = mRoot->getRenderSystemByName("OpenGL Rendering Subsystem");
-    if (!rs) throw std::runtime_error("the OpenGL render system is missing");
-    rs->setConfigOption("Full Screen", "No");
-    rs->setConfigOption("VSync", "No");
-    mRoot->setRenderSystem(rs);
-    mRoot->initialise(false);
+    const GalleryRenderer engine = startGalleryRenderer(pluginDir, logFile);
+    mLog = engine.log;
+    mRoot = engine.root;
     // The window only carries the renderer; pictures are drawn off screen,
     // so they may be larger than the display.
     Ogre::RenderWindow* window =

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "tools/gallery/GalleryRenderer.h"
+
 namespace bwgallery {
 
 namespace {
@@ -23,17 +25,9 @@ const Ogre::ColourValue kClear(0.16f, 0.17f, 0.26f);
 MeshGallery::MeshGallery(const std::string& mediaDir, const std::string& pluginDir,
                          const std::string& ogreMediaDir, const std::string& logFile, int cellSize)
     : mCell(cellSize) {
-    mLog = new Ogre::LogManager();
-    mLog->createLog(logFile, true, false, false);
-    mRoot = new Ogre::Root("", "", "");
-    mRoot->loadPlugin(pluginDir + "/RenderSystem_GL");
-    mRoot->loadPlugin(pluginDir + "/Codec_STBI");
-    Ogre::RenderSystem* rs = mRoot->getRenderSystemByName("OpenGL Rendering Subsystem");
-    if (!rs) throw std::runtime_error("the OpenGL render system is missing");
-    rs->setConfigOption("Full Screen", "No");
-    rs->setConfigOption("VSync", "No");
-    mRoot->setRenderSystem(rs);
-    mRoot->initialise(false);
+    const GalleryRenderer engine = startGalleryRenderer(pluginDir, logFile);
+    mLog = engine.log;
+    mRoot = engine.root;
     mWindow = mRoot->createRenderWindow("Brindlewick gallery", unsigned(cellSize),
                                         unsigned(cellSize), false);
     mWindow->setAutoUpdated(false);
