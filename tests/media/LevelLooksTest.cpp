@@ -15,6 +15,7 @@
 #include "model/IRepresentation.h"
 #include "model/Level.h"
 #include "model/LevelElement.h"
+#include "support/BuiltBundledLevels.h"
 #include "support/HeadlessOgre.h"
 
 namespace fs = std::filesystem;
@@ -49,12 +50,9 @@ Look lookOf(const Level& level) {
 class LevelLooks : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path folder = fs::path(BW_BINARY_DIR) / BundledLevelsFolder;
+        const fs::path folder = builtBundledLevelsFolder();
         ASSERT_TRUE(fs::is_directory(folder)) << "the build makes " << folder;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().extension() != ".level") continue;
-            levels[entry.path().filename().string()] = Level::load(entry.path().string());
-        }
+        levels = loadBuiltBundledLevels();
         ASSERT_FALSE(levels.empty());
     }
 

@@ -15,6 +15,7 @@
 #include "model/IRepresentation.h"
 #include "model/Level.h"
 #include "model/LevelElement.h"
+#include "support/BuiltBundledLevels.h"
 
 namespace fs = std::filesystem;
 
@@ -23,12 +24,9 @@ namespace {
 class BundledLevelContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path folder = fs::path(BW_BINARY_DIR) / BundledLevelsFolder;
+        const fs::path folder = builtBundledLevelsFolder();
         ASSERT_TRUE(fs::is_directory(folder)) << "the build makes " << folder;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().extension() != ".level") continue;
-            levels[entry.path().filename().string()] = Level::load(entry.path().string());
-        }
+        levels = loadBuiltBundledLevels();
     }
 
     static std::vector<const LevelElement*> ofType(const Level& level, const std::string& type) {
