@@ -11,10 +11,12 @@
 //   bench_frame               the game's ray queries
 //   bench_frame --unindexed   the engine's own query, which tests every
 //                             object on every ray (the game before its index)
+//   bench_frame --size N      only the level of N elements (for profiling)
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -154,14 +156,18 @@ void measure(int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<int> sizes = {100, 1000, 5000};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--unindexed") == 0) {
             setSceneRayIndexUsed(false);
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
+                   std::atoi(argv[i + 1]) > 0) {
+            sizes = {std::atoi(argv[++i])};
         } else {
-            std::fprintf(stderr, "usage: bench_frame [--unindexed]\n");
+            std::fprintf(stderr, "usage: bench_frame [--unindexed] [--size N]\n");
             return 1;
         }
     }
-    for (int size : {100, 1000, 5000}) measure(size);
+    for (int size : sizes) measure(size);
     return 0;
 }

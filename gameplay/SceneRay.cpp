@@ -52,6 +52,15 @@ SceneRayIndex& indexOf(Ogre::SceneManager& sceneManager) {
     return *known.index;
 }
 
+// Brings the nodes moved since the last update, and their entities' world
+// bounds, up to date. Only those: the root's own bounds, which would merge
+// those of every node of the level on every ray, are left to the renderer,
+// which updates the whole scene before it draws (no ray reads them).
+void updateMovedNodes(Ogre::SceneManager& sceneManager) {
+    Ogre::SceneNode* root = sceneManager.getRootSceneNode();
+    root->Ogre::Node::_update(true, false);
+}
+
 // The object's hit entry, as the engine's query makes it, if the ray
 // crosses its world bounds.
 bool test(const Ogre::Ray& ray, Ogre::MovableObject* object, Ogre::RaySceneQueryResult& hits) {
@@ -102,7 +111,7 @@ std::vector<SceneRayHit> castSceneRay(Ogre::SceneManager& sceneManager, const Og
     // updates only when it renders: bodies moved since (by the physics step
     // or by code) would be found where they were. The update also tells the
     // index which entities moved.
-    sceneManager.getRootSceneNode()->_update(true, false);
+    updateMovedNodes(sceneManager);
     SceneRayIndex& index = indexOf(sceneManager);
     index.refresh();
 

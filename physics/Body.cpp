@@ -73,6 +73,7 @@ Ogre::Quaternion Body::getOrientation() const {
 void Body::setLinearVelocity(const Ogre::Vector3& velocity) {
     if (!mBody || !isFinite(velocity)) return;
     dBodySetLinearVel(mBody, velocity.x, velocity.y, velocity.z);
+    restIfKinematic();
 }
 
 Ogre::Vector3 Body::getLinearVelocity() const {
@@ -82,6 +83,7 @@ Ogre::Vector3 Body::getLinearVelocity() const {
 void Body::setAngularVelocity(const Ogre::Vector3& velocity) {
     if (!mBody || !isFinite(velocity)) return;
     dBodySetAngularVel(mBody, velocity.x, velocity.y, velocity.z);
+    restIfKinematic();
 }
 
 Ogre::Vector3 Body::getAngularVelocity() const {
@@ -100,8 +102,11 @@ void Body::setKinematic(bool on) {
     if (!mBody || on == isKinematic()) return;
     if (on) {
         dBodySetKinematic(mBody);
+        restIfKinematic();
     } else {
         dBodySetDynamic(mBody);
+        // Awake, as it was before it rested as a kinematic body.
+        dBodyEnable(mBody);
     }
 }
 
@@ -110,7 +115,20 @@ bool Body::isKinematic() const {
 }
 
 void Body::wake() {
-    if (mBody) dBodyEnable(mBody);
+    if (!mBody) return;
+    dBodyEnable(mBody);
+    restIfKinematic();
+}
+
+void Body::restIfKinematic() {
+    if (!mBody || !dBodyIsKinematic(mBody)) return;
+    const dReal* v = dBodyGetLinearVel(mBody);
+    const dReal* w = dBodyGetAngularVel(mBody);
+    if (v[0] == 0 && v[1] == 0 && v[2] == 0 && w[0] == 0 && w[1] == 0 && w[2] == 0) {
+        dBodyDisable(mBody);
+    } else {
+        dBodyEnable(mBody);
+    }
 }
 
 void Body::sleep() {

@@ -40,7 +40,7 @@ public:
     void setOrientation(const Ogre::Quaternion& orientation);
     Ogre::Quaternion getOrientation() const;
     // Units per second and radians per second. Setting them does not wake a
-    // sleeping body: call wake().
+    // sleeping dynamic body: call wake().
     void setLinearVelocity(const Ogre::Vector3& velocity);
     Ogre::Vector3 getLinearVelocity() const;
     void setAngularVelocity(const Ogre::Vector3& velocity);
@@ -53,6 +53,11 @@ public:
     // never push it, while it still pushes dynamic bodies and reports its
     // contacts. Meant for things that must not give way (ground, moving
     // platforms). Switching back restores the mass set before.
+    //
+    // A kinematic body without velocity sleeps, whatever wake() says, and
+    // one given a velocity wakes: ODE would otherwise step every resting
+    // kinematic body (a level's ground, walls and crates) in every step, and
+    // a sleeping one still holds up and stops whatever touches it.
     void setKinematic(bool on);
     bool isKinematic() const;
 
@@ -101,6 +106,8 @@ public:
 
 private:
     void moveNode();
+    // Kinematic bodies: asleep at rest, awake while they have a velocity.
+    void restIfKinematic();
 
     World* mWorld;
     dxBody* mBody = nullptr;

@@ -344,6 +344,48 @@ TEST_F(CollisionTest, ANewWorldPlaysTheSameWayWhateverRanBefore) {
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "box " << i;
 }
 
+TEST_F(CollisionTest, AKinematicBodyAtRestSleepsYetHoldsUpWhatLandsOnIt) {
+    // The level's ground and walls are kinematic bodies at rest: they sleep
+    // (the step skips them) but still stop what falls onto them.
+    PhysicsBox ground = addBox(Ogre::Vector3(0, 5, 0), Ogre::Vector3(10, 1, 6), false);
+    ground.body->setKinematic(true);
+    EXPECT_FALSE(ground.body->isAwake());
+    ground.body->wake();
+    EXPECT_FALSE(ground.body->isAwake());  // nothing to move it
+    PhysicsBox box = addBox(Ogre::Vector3(0, 9, 0), Ogre::Vector3(2, 2, 2));
+    play(2.0f);
+    EXPECT_NEAR(box.body->getPosition().y, 6.5f, 0.05f);
+    EXPECT_FALSE(ground.body->isAwake());
+    EXPECT_FALSE(box.body->isAwake());  // resting on it, asleep too
+
+    // A velocity wakes it, and it carries the box along.
+    ground.body->setLinearVelocity(Ogre::Vector3(0, 4, 0));
+    EXPECT_TRUE(ground.body->isAwake());
+    box.body->wake();
+    play(0.5f);
+    EXPECT_NEAR(ground.body->getPosition().y, 7.0f, 0.05f);
+    EXPECT_NEAR(box.body->getPosition().y, 8.5f, 0.05f);
+    // Stopped, it sleeps again where it stopped.
+    ground.body->setLinearVelocity(Ogre::Vector3::ZERO);
+    EXPECT_FALSE(ground.body->isAwake());
+    play(0.5f);
+    EXPECT_NEAR(ground.body->getPosition().y, 7.0f, 0.05f);
+    EXPECT_NEAR(box.body->getPosition().y, 8.5f, 0.05f);
+    // Turning also wakes it.
+    ground.body->setAngularVelocity(Ogre::Vector3(0, 1, 0));
+    EXPECT_TRUE(ground.body->isAwake());
+    ground.body->setAngularVelocity(Ogre::Vector3::ZERO);
+    EXPECT_FALSE(ground.body->isAwake());
+
+    // Made dynamic again (gravity is off), it is awake and the box's weight
+    // pushes it down.
+    ground.body->setKinematic(false);
+    EXPECT_TRUE(ground.body->isAwake());
+    box.body->wake();
+    play(0.5f);
+    EXPECT_LT(ground.body->getPosition().y, 6.9f);
+}
+
 TEST_F(CollisionTest, AKinematicBodyMovesByItsVelocityAndPushesOthers) {
     PhysicsBox platform = addBox(Ogre::Vector3(0, 5, 0), Ogre::Vector3(6, 1, 6), false);
     platform.body->setKinematic(true);
