@@ -1,8 +1,13 @@
 #include "app/StateDelegatorListener.h"
 
 #include <OgreCamera.h>
+#include <OgreLogManager.h>
+#include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
 
 #include "app/FirstState.h"
 #include "app/SoundManager.h"
@@ -42,13 +47,31 @@ void StateDelegatorListener::removeAndDelete(OgreListener* state) {
     // itself.
     auto it = std::find(stateStack.begin(), stateStack.end(), state);
     if (it != stateStack.end()) stateStack.erase(it);
+    if (state == announcedState) announcedState = nullptr;
     delete state;
+}
+
+void StateDelegatorListener::announce(OgreListener* state) {
+    if (!state || state == announcedState) return;
+    announcedState = state;
+    Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr();
+    if (!log) return;
+    const char* mangled = typeid(*state).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    // The class itself, without its namespaces.
+    const std::size_t colons = name.rfind("::");
+    if (colons != std::string::npos) name.erase(0, colons + 2);
+    log->logMessage("Brindlewick: on screen " + name);
 }
 
 bool StateDelegatorListener::frameStarted(const Ogre::FrameEvent& evt) {
     if (stateStack.empty()) return false;
 
     currentState = stateStack.back();
+    announce(currentState);
     if (!currentState->frameStarted(evt)) {
         removeAndDelete(currentState);
         currentState = stateStack.empty() ? nullptr : stateStack.back();

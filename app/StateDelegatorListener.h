@@ -1,7 +1,9 @@
 // The one frame listener and input callback of the game. It owns the stack of
 // states, forwards every frame and input event to the current state, deletes
 // a state as soon as it reports that it is finished, ends the engine's loop
-// when no state is left, and updates the sound manager once per frame.
+// when no state is left, and updates the sound manager once per frame. Each
+// time another state comes on top it writes its name to the log ("Brindlewick:
+// on screen MainMenu"), so that a log tells the way a player went.
 #pragma once
 
 #include <functional>
@@ -52,6 +54,8 @@ private:
     // Takes the state off the stack (the first match from the bottom; it need
     // not be the top) and deletes it.
     void removeAndDelete(OgreListener* state);
+    // Logs the state's class name if it is not the one logged last.
+    void announce(OgreListener* state);
 
     OIS::Keyboard* keyboard;
     OIS::Mouse* mouse;
@@ -59,4 +63,7 @@ private:
     std::vector<OgreListener*> stateStack;
     StateContext context;
     OgreListener* currentState = nullptr;
+    // The state named in the log last (cleared when it is deleted, so that a
+    // new state at its address is named too).
+    const OgreListener* announcedState = nullptr;
 };

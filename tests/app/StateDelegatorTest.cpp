@@ -1,6 +1,7 @@
 // The delegator decides which state hears what and when a state dies: a
 // wrong choice here means lost key presses, a screen that never closes or a
 // use of a deleted screen.
+#include <OgreLogManager.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -95,6 +96,35 @@ public:
     bool finishInEnded = false;
     bool keyResult = true;
     std::function<void(TestState&)> onStarted;
+};
+
+// Another kind of screen, to tell apart in the log.
+class CreditsState : public TestState {
+public:
+    using TestState::TestState;
+};
+
+// The lines the delegator writes to the engine's log.
+class ScreenLog : public Ogre::LogListener {
+public:
+    ScreenLog() {
+        if (!Ogre::LogManager::getSingletonPtr()) {
+            own = std::make_unique<Ogre::LogManager>();
+            own->createLog("delegator-test.log", true, false, true);
+        }
+        Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this);
+    }
+    ~ScreenLog() override {
+        Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this);
+    }
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool,
+                       const Ogre::String&, bool&) override {
+        if (message.rfind("Brindlewick: on screen ", 0) == 0) lines.push_back(message.substr(23));
+    }
+    std::vector<std::string> lines;
+
+private:
+    std::unique_ptr<Ogre::LogManager> own;
 };
 
 class StateDelegatorTest : public ::testing::Test {
@@ -299,6 +329,36 @@ TEST_F(StateDelegatorTest, ForwardedResultsComeBackUnchangedButSliderAndPovAreNo
                                                         "menu button 3", "menu axis 1"}));
     EXPECT_FALSE(journal.has("menu slider"));
     EXPECT_FALSE(journal.has("menu pov"));
+}
+
+TEST_F(StateDelegatorTest, EachStateThatComesOnTopIsNamedInTheLogOnce) {
+    ScreenLog log;
+    CreditsState* credits = nullptr;
+    first->onStarted = [&](TestState& self) {
+        if (credits) return;
+        credits = new CreditsState("credits", journal, self.context);
+        self.context.stateStack->push_back(credits);
+    };
+    frame();  // the menu is on top and opens the credits
+    frame();  // the credits are on top
+    frame();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"TestState", "CreditsState"}));
+
+    // The credits end: the menu is named again when it is back on top, and
+    // a new screen of the same kind is named although the last one was too.
+    credits->finishInStarted = true;
+    frame();
+    frame();
+    CreditsState* again = nullptr;
+    first->onStarted = [&](TestState& self) {
+        if (again) return;
+        again = new CreditsState("credits again", journal, self.context);
+        self.context.stateStack->push_back(again);
+    };
+    frame();
+    frame();
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"TestState", "CreditsState", "TestState", "CreditsState"}));
 }
 
 TEST(StateDelegatorWithoutJoystick, RunsWithNoJoystickAndLeavesStatesToTheOwnerAtTheEnd) {
