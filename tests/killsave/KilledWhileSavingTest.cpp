@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "SaveRound.h"
 #include "model/Level.h"
 #include "platform/UserDataFolder.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +83,62 @@ int hiddenFilesLeft() {
     return left;
 }
 
+// The bytes of each file of a round as the game writes them into an empty
+// data folder of their own: after a kill every file must be exactly one of
+// them, not merely readable.
+struct RoundBytes {
+    std::string game, level, prototype, options;
+};
+
+class ReferenceRounds {
+public:
+    explicit ReferenceRounds(const Level& base)
+        : base(base),
+          folder(
+              (fs::temp_directory_path() / ("bw-killsave-reference-" + std::to_string(::getpid())))
+                  .string()) {}
+    ~ReferenceRounds() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    const RoundBytes& of(int n) {
+        const auto known = made.find(n);
+        if (known != made.end()) return known->second;
+        const char* real = std::getenv("XDG_DATA_HOME");
+        const std::string realFolder = real ? real : "";
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        fs::remove_all(getUserDataFolder());
+        createUserDataFolders();
+        saveround::write(n, base);
+        RoundBytes bytes{bwtest::readFile(saveround::savePath()),
+                         bwtest::readFile(saveround::levelPath()),
+                         bwtest::readFile(saveround::prototypePath()),
+                         bwtest::readFile(saveround::optionsPath())};
+        if (real) {
+            ::setenv("XDG_DATA_HOME", realFolder.c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+        }
+        return made[n] = bytes;
+    }
+
+private:
+    const Level& base;
+    const std::string folder;
+    std::map<int, RoundBytes> made;
+};
+
+// Whether the file is byte for byte the one of the round it reads as.
+::testing::AssertionResult isWholeFileOfRound(const char* what, const std::string& path,
+                                              const std::string& expected, int round) {
+    const std::string found = bwtest::readFile(path);
+    if (found == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << what << " '" << path << "' reads as round " << round << " but is not that round's "
+           << "whole file: " << found.size() << " bytes instead of " << expected.size();
+}
+
 }  // namespace
 
 TEST(KilledWhileSaving, EveryFileIsTheWholeOldOrNewVersionAfterEachOfAHundredKills) {
@@ -87,6 +146,7 @@ TEST(KilledWhileSaving, EveryFileIsTheWholeOldOrNewVersionAfterEachOfAHundredKil
     createUserDataFolders();
     const std::unique_ptr<Level> base = Level::load(baseLevel);
     saveround::write(0, *base);
+    ReferenceRounds reference(*base);
 
     std::mt19937 random(20261209);
     std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
@@ -115,6 +175,14 @@ TEST(KilledWhileSaving, EveryFileIsTheWholeOldOrNewVersionAfterEachOfAHundredKil
         EXPECT_GE(found.game, found.level);
         EXPECT_GE(found.level, found.prototype);
         EXPECT_GE(found.prototype, found.options);
+        EXPECT_TRUE(isWholeFileOfRound("the saved game", saveround::savePath(),
+                                       reference.of(found.game).game, found.game));
+        EXPECT_TRUE(isWholeFileOfRound("the level", saveround::levelPath(),
+                                       reference.of(found.level).level, found.level));
+        EXPECT_TRUE(isWholeFileOfRound("the prototype", saveround::prototypePath(),
+                                       reference.of(found.prototype).prototype, found.prototype));
+        EXPECT_TRUE(isWholeFileOfRound("the options", saveround::optionsPath(),
+                                       reference.of(found.options).options, found.options));
         if (newest != oldest) ++interruptedRounds;
         roundsWritten += newest - settled;
         // The game's next start clears what a killed save left behind.
