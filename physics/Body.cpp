@@ -48,6 +48,7 @@ void Body::setPosition(const Ogre::Vector3& position) {
         return;
     dBodySetPosition(mBody, position.x, position.y, position.z);
     moveNode();
+    refileGeometries();
 }
 
 Ogre::Vector3 Body::getPosition() const {
@@ -64,6 +65,7 @@ void Body::setOrientation(const Ogre::Quaternion& orientation) {
     const dQuaternion odeQ = {q.w, q.x, q.y, q.z};
     dBodySetQuaternion(mBody, odeQ);
     moveNode();
+    refileGeometries();
 }
 
 Ogre::Quaternion Body::getOrientation() const {
@@ -108,6 +110,7 @@ void Body::setKinematic(bool on) {
         // Awake, as it was before it rested as a kinematic body.
         dBodyEnable(mBody);
     }
+    refileGeometries();
 }
 
 bool Body::isKinematic() const {
@@ -124,15 +127,24 @@ void Body::restIfKinematic() {
     if (!mBody || !dBodyIsKinematic(mBody)) return;
     const dReal* v = dBodyGetLinearVel(mBody);
     const dReal* w = dBodyGetAngularVel(mBody);
+    const bool awake = dBodyIsEnabled(mBody) != 0;
     if (v[0] == 0 && v[1] == 0 && v[2] == 0 && w[0] == 0 && w[1] == 0 && w[2] == 0) {
         dBodyDisable(mBody);
     } else {
         dBodyEnable(mBody);
     }
+    if (awake != (dBodyIsEnabled(mBody) != 0)) refileGeometries();
 }
 
 void Body::sleep() {
-    if (mBody) dBodyDisable(mBody);
+    if (!mBody) return;
+    dBodyDisable(mBody);
+    refileGeometries();
+}
+
+void Body::refileGeometries() {
+    if (!mBody) return;
+    for (Geometry* geometry : mGeometries) mWorld->_refile(geometry);
 }
 
 bool Body::isAwake() const {
@@ -175,6 +187,7 @@ void Body::_notifyAttached(Ogre::Node* parent, bool isTagPoint) {
         const dQuaternion odeQ = {q.w, q.x, q.y, q.z};
         dBodySetQuaternion(mBody, odeQ);
     }
+    refileGeometries();
 }
 
 void Body::_synchronise() {

@@ -108,6 +108,9 @@ private:
     void moveNode();
     // Kinematic bodies: asleep at rest, awake while they have a velocity.
     void restIfKinematic();
+    // The body moved, woke or went to sleep: the world looks again at
+    // whether its geometries rest.
+    void refileGeometries();
 
     World* mWorld;
     dxBody* mBody = nullptr;

@@ -29,6 +29,7 @@ BoxGeometry::BoxGeometry(const Ogre::Vector3& size, World* world, Space* space)
 void BoxGeometry::setSize(const Ogre::Vector3& size) {
     mSize = usableSize(size);
     if (mGeom) dGeomBoxSetLengths(mGeom, mSize.x, mSize.y, mSize.z);
+    refile();
 }
 
 }  // namespace Physics

@@ -16,6 +16,7 @@ public:
 
     void setSize(const Ogre::Vector3& size);
     Ogre::Vector3 getSize() const { return mSize; }
+    bool hasNoVolume() const override { return mSize.x == 0 || mSize.y == 0 || mSize.z == 0; }
 
 private:
     Ogre::Vector3 mSize;

@@ -48,6 +48,11 @@ void Geometry::setBody(Body* body) {
     } else {
         applyStaticPlacement();
     }
+    refile();
+}
+
+void Geometry::refile() {
+    if (mGeom) mWorld->_refile(this);
 }
 
 void Geometry::setOffsetPosition(const Ogre::Vector3& offset) {
@@ -59,6 +64,7 @@ void Geometry::setOffsetPosition(const Ogre::Vector3& offset) {
     } else {
         applyStaticPlacement();
     }
+    refile();
 }
 
 void Geometry::setPosition(const Ogre::Vector3& position) {
@@ -81,6 +87,7 @@ void Geometry::applyStaticPlacement() {
     const Ogre::Quaternion& q = mStaticOrientation;
     const dQuaternion odeQ = {q.w, q.x, q.y, q.z};
     dGeomSetQuaternion(mGeom, odeQ);
+    refile();
 }
 
 Ogre::Vector3 Geometry::getPosition() const {
@@ -113,6 +120,7 @@ void Geometry::_notifyBodyDestroyed() {
     mStaticOrientation = getOrientation();
     mStaticPosition = getPosition() - mStaticOrientation * mOffset;
     mBody = nullptr;
+    refile();
     // ODE lets go of the geom when it destroys the body; during a contact
     // search that happens later, so keep out of the search meanwhile.
     if (mGeom && mWorld->isColliding() && dGeomIsEnabled(mGeom)) {

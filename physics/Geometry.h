@@ -45,6 +45,9 @@ public:
     // Switched-off geometries make no contacts.
     void setEnabled(bool on);
     bool isEnabled() const;
+    // A shape with no volume (a box with an edge of length 0) touches
+    // nothing.
+    virtual bool hasNoVolume() const { return false; }
 
     // A link back to the game object that owns the geometry; the collision
     // listener finds its element through it. Read it back as the same type
@@ -67,11 +70,18 @@ public:
     // Called by Body and World.
     void _notifyBodyDestroyed();
     void _notifyWorldDestroyed();
+    // The world's bookkeeping of resting geometries (World::_refile).
+    bool _isResting() const { return mResting; }
+    void _setResting(bool resting) { mResting = resting; }
+    bool _isRefilePending() const { return mRefilePending; }
+    void _setRefilePending(bool pending) { mRefilePending = pending; }
 
 protected:
     // Takes over an ODE geom already created in the space.
     Geometry(World* world, Space* space, dxGeom* geom);
     void applyStaticPlacement();
+    // Tells the world that the shape changed (placement, size, body).
+    void refile();
 
     World* mWorld;
     Space* mSpace;
@@ -81,6 +91,8 @@ protected:
     Ogre::Vector3 mStaticPosition = Ogre::Vector3::ZERO;
     Ogre::Quaternion mStaticOrientation = Ogre::Quaternion::IDENTITY;
     UserData mUserData;
+    bool mResting = false;
+    bool mRefilePending = false;
 };
 
 }  // namespace Physics

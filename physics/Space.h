@@ -20,6 +20,8 @@ public:
 
     Kind getKind() const { return mKind; }
     dxSpace* getSpaceID() const { return mSpace; }
+    // The geometries in ODE's space (in a sweep and prune world's default
+    // space, not those resting: World::getRestingGeometryCount).
     int getGeometryCount() const;
 
 private:

@@ -3,6 +3,7 @@
 #include <ode/ode.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "physics/CollisionListener.h"
 #include "physics/Contact.h"
 #include "physics/Geometry.h"
+#include "physics/RestingGrid.h"
 #include "physics/Space.h"
 
 namespace Physics {
@@ -43,6 +45,12 @@ World::World(Ogre::SceneManager* sceneManager, Space::Kind defaultSpaceKind)
     mWorld = dWorldCreate();
     mDefaultSpace = new Space(defaultSpaceKind);
     mContactGroup = dJointGroupCreate(0);
+    if (defaultSpaceKind == Space::SweepAndPrune) {
+        mRestingSpace = dSimpleSpaceCreate(nullptr);
+        dSpaceSetCleanup(mRestingSpace, 0);
+        mResting.reset(new RestingGrid());
+        mRestingGridUsed = true;
+    }
 }
 
 World::~World() {
@@ -56,6 +64,7 @@ World::~World() {
     }
     releaseDeferred();
     dJointGroupDestroy(mContactGroup);
+    if (mRestingSpace) dSpaceDestroy(mRestingSpace);
     delete mDefaultSpace;
     dWorldDestroy(mWorld);
     releaseODE();
@@ -128,8 +137,13 @@ void World::setMaxContactsPerPair(int count) {
 }
 
 void World::step(Ogre::Real stepSize, bool quick) {
+    refileResting();
     mColliding = true;
-    dSpaceCollide(mDefaultSpace->getSpaceID(), this, &World::nearCallback);
+    if (mRestingGridUsed) {
+        collideWithResting();
+    } else {
+        dSpaceCollide(mDefaultSpace->getSpaceID(), this, &World::nearCallback);
+    }
     mColliding = false;
     // Objects deleted by the listener go now, before their contacts are
     // solved (ODE drops the joints of a destroyed body).
@@ -158,6 +172,145 @@ void World::synchronise() {
 
 void World::nearCallback(void* data, dGeomID first, dGeomID second) {
     static_cast<World*>(data)->collidePair(first, second);
+}
+
+namespace {
+// Where ODE's sweep and prune sorts a geometry: by the lowest X of its
+// bounds, as a float.
+float sortKey(dGeomID geom) {
+    dReal bounds[6];
+    dGeomGetAABB(geom, bounds);
+    return static_cast<float>(bounds[0]);
+}
+
+// What the search looks at: geometries switched on that have a volume and
+// finite bounds (as ODE's space leaves out the others).
+bool searched(dGeomID geom) {
+    const Geometry* geometry = Geometry::fromGeomID(geom);
+    return geometry && dGeomIsEnabled(geom) && !geometry->hasNoVolume();
+}
+
+bool finite(const dReal bounds[6]) {
+    for (int i = 0; i < 6; ++i) {
+        if (!std::isfinite(bounds[i])) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void World::collectCallback(void* data, dGeomID first, dGeomID second) {
+    World& world = *static_cast<World*>(data);
+    world.mPairs.push_back(Pair{first, second, sortKey(first), sortKey(second)});
+}
+
+std::size_t World::getRestingGeometryCount() const {
+    return mResting ? mResting->size() : 0;
+}
+
+void World::setRestingGridUsed(bool used) {
+    if (!mResting || used == mRestingGridUsed) return;
+    mRestingGridUsed = used;
+    // Every geometry is looked at again before the next step: off, all go
+    // back into ODE's space.
+    for (Geometry* geometry : mGeometries) _refile(geometry);
+}
+
+void World::_refile(Geometry* geometry) {
+    if (!mResting || geometry->_isRefilePending()) return;
+    geometry->_setRefilePending(true);
+    mRefile.push_back(geometry);
+}
+
+bool World::shouldRest(const Geometry& geometry) const {
+    if (!mRestingGridUsed || geometry.getSpace() != mDefaultSpace || !geometry.getGeomID())
+        return false;
+    if (const Body* body = geometry.getBody()) {
+        dBodyID id = body->getBodyID();
+        if (!id || !dBodyIsKinematic(id) || dBodyIsEnabled(id)) return false;
+    }
+    dReal bounds[6];
+    dGeomGetAABB(geometry.getGeomID(), bounds);
+    return finite(bounds);
+}
+
+void World::refileResting() {
+    std::vector<Geometry*> refile;
+    refile.swap(mRefile);
+    for (Geometry* geometry : refile) {
+        geometry->_setRefilePending(false);
+        dGeomID geom = geometry->getGeomID();
+        if (!geom) continue;
+        const bool rest = shouldRest(*geometry);
+        if (rest != geometry->_isResting()) {
+            dSpaceRemove(rest ? mDefaultSpace->getSpaceID() : mRestingSpace, geom);
+            dSpaceAdd(rest ? mRestingSpace : mDefaultSpace->getSpaceID(), geom);
+            geometry->_setResting(rest);
+        }
+        if (rest) {
+            dReal bounds[6];
+            dGeomGetAABB(geom, bounds);
+            mResting->file(geom, bounds);
+        } else {
+            mResting->remove(geom);
+        }
+    }
+}
+
+void World::collideWithResting() {
+    // The pairs among the moving geometries, in the space's order...
+    mPairs.clear();
+    dSpaceCollide(mDefaultSpace->getSpaceID(), this, &World::collectCallback);
+    const std::size_t amongMoving = mPairs.size();
+    // ...and each moving one with the resting ones near it, found by the
+    // test ODE's sweep and prune makes: the one sorted first reaches the
+    // other along X, and they overlap along Y and Z.
+    if (mResting->size() > 0) {
+        dSpaceID space = mDefaultSpace->getSpaceID();
+        const int count = dSpaceGetNumGeoms(space);
+        for (int i = 0; i < count; ++i) {
+            dGeomID moving = dSpaceGetGeom(space, i);
+            if (!searched(moving)) continue;
+            dReal bounds[6];
+            dGeomGetAABB(moving, bounds);
+            if (!finite(bounds)) continue;
+            const float movingKey = static_cast<float>(bounds[0]);
+            dBodyID movingBody = dGeomGetBody(moving);
+            mResting->near(bounds, [&](dGeomID resting) {
+                if (!searched(resting)) return;
+                if (movingBody && dGeomGetBody(resting) == movingBody) return;
+                if (!(dGeomGetCategoryBits(moving) & dGeomGetCollideBits(resting)) &&
+                    !(dGeomGetCategoryBits(resting) & dGeomGetCollideBits(moving)))
+                    return;
+                dReal other[6];
+                dGeomGetAABB(resting, other);
+                const float restingKey = static_cast<float>(other[0]);
+                const bool movingFirst = movingKey <= restingKey;
+                const dReal* a = movingFirst ? bounds : other;
+                const dReal* b = movingFirst ? other : bounds;
+                const float bKey = movingFirst ? restingKey : movingKey;
+                if (!(bKey <= a[1])) return;
+                if (!(a[2] <= b[3] && a[3] >= b[2])) return;
+                if (!(a[4] <= b[5] && a[5] >= b[4])) return;
+                if (movingFirst) {
+                    mPairs.push_back(Pair{moving, resting, movingKey, restingKey});
+                } else {
+                    mPairs.push_back(Pair{resting, moving, restingKey, movingKey});
+                }
+            });
+        }
+    }
+    // The whole space would have reported the pairs by the sorted order of
+    // their first geometry, then of their second: the pairs with resting
+    // geometries go where they would have come (among equal keys after the
+    // others, whose order is kept).
+    if (mPairs.size() > amongMoving) {
+        std::stable_sort(mPairs.begin(), mPairs.end(), [](const Pair& a, const Pair& b) {
+            if (a.firstKey != b.firstKey) return a.firstKey < b.firstKey;
+            return a.secondKey < b.secondKey;
+        });
+    }
+    for (const Pair& pair : mPairs) collidePair(pair.first, pair.second);
+    mPairs.clear();
 }
 
 namespace {
@@ -235,9 +388,17 @@ void World::_removeBody(Body* body) {
 }
 void World::_addGeometry(Geometry* geometry) {
     mGeometries.insert(geometry);
+    _refile(geometry);
 }
 void World::_removeGeometry(Geometry* geometry) {
     mGeometries.erase(geometry);
+    if (mResting) {
+        if (geometry->getGeomID()) mResting->remove(geometry->getGeomID());
+        if (geometry->_isRefilePending()) {
+            mRefile.erase(std::remove(mRefile.begin(), mRefile.end(), geometry), mRefile.end());
+            geometry->_setRefilePending(false);
+        }
+    }
     mEnableAfterSearch.erase(
         std::remove(mEnableAfterSearch.begin(), mEnableAfterSearch.end(), geometry),
         mEnableAfterSearch.end());

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 struct dxWorld;
 struct dxGeom;
+struct dxSpace;
 struct dxBody;
 struct dxJointGroup;
 
@@ -25,6 +27,7 @@ namespace Physics {
 class Body;
 class CollisionListener;
 class Geometry;
+class RestingGrid;
 
 class World {
 public:
@@ -42,7 +45,21 @@ public:
     // The space every geometry goes into unless told otherwise (sweep and
     // prune unless the world was made with another Space::Kind); the world
     // tests only this space.
+    //
+    // In a sweep and prune world the geometries of the default space that
+    // cannot move by themselves (without body, or on a kinematic body at
+    // rest) are taken out of ODE's space at the start of each step and kept
+    // in a grid instead: the moving ones are tested against those near
+    // them, in the order the whole space would have given, and resting
+    // pairs, which never make contacts, are never looked at.
     Space* getDefaultSpace() const { return mDefaultSpace; }
+    // Geometries of the default space held in that grid since the last step.
+    std::size_t getRestingGeometryCount() const;
+    // Off: every geometry stays in ODE's space, which finds all pairs itself
+    // (what the grid must match; for the tests and benches). On by default
+    // in a sweep and prune world; a hash world never has the grid.
+    void setRestingGridUsed(bool used);
+    bool isRestingGridUsed() const { return mRestingGridUsed; }
 
     void setGravity(const Ogre::Vector3& gravity);
     Ogre::Vector3 getGravity() const;
@@ -93,13 +110,20 @@ public:
     void _removeGeometry(Geometry* geometry);
     // A geometry whose body went during the search rejoins it afterwards.
     void _enableAfterSearch(Geometry* geometry);
+    // The geometry, its body or its placement changed: whether it rests,
+    // and where, is looked at again before the next step.
+    void _refile(Geometry* geometry);
     // Releases an ODE object now, or after the current collection.
     void _destroyBodyID(dxBody* body);
     void _destroyGeomID(dxGeom* geom);
 
 private:
     static void nearCallback(void* data, dxGeom* first, dxGeom* second);
+    static void collectCallback(void* data, dxGeom* first, dxGeom* second);
     void collidePair(dxGeom* first, dxGeom* second);
+    void refileResting();
+    bool shouldRest(const Geometry& geometry) const;
+    void collideWithResting();
     void releaseDeferred();
 
     Ogre::SceneManager* mSceneManager;
@@ -115,6 +139,20 @@ private:
     std::vector<dxBody*> mDeferredBodies;
     std::vector<dxGeom*> mDeferredGeoms;
     std::vector<Geometry*> mEnableAfterSearch;
+    // Sweep and prune worlds: the resting geometries' ODE space (never
+    // searched itself) and grid, those to look at again, and the pairs of
+    // one search.
+    dxSpace* mRestingSpace = nullptr;
+    std::unique_ptr<RestingGrid> mResting;
+    bool mRestingGridUsed = false;
+    std::vector<Geometry*> mRefile;
+    struct Pair {
+        dxGeom* first;
+        dxGeom* second;
+        float firstKey;
+        float secondKey;
+    };
+    std::vector<Pair> mPairs;
 };
 
 }  // namespace Physics
