@@ -38,6 +38,10 @@ CEGUI::String GuiScreen::guiText(const std::string& utf8) {
     return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(utf8.c_str()));
 }
 
+CEGUI::String GuiScreen::pictureTextureName(const std::string& fileName) {
+    return "GuiScreen/picture/" + guiText(fileName);
+}
+
 GuiScreen::~GuiScreen() {
     if (!hasGui()) return;
     if (sheet) {
@@ -48,15 +52,14 @@ GuiScreen::~GuiScreen() {
         CEGUI::WindowManager::getSingleton().cleanDeadPool();
     }
     CEGUI::ImageManager& imageManager = CEGUI::ImageManager::getSingleton();
-    CEGUI::Renderer* renderer = context.guiSystem->getRenderer();
     for (const std::string& name : images) {
         auto use = imageUses().find(name);
         if (use == imageUses().end() || --use->second.users > 0) continue;
         const bool ours = use->second.loadedByScreens;
         imageUses().erase(use);
         if (!ours) continue;
+        // The texture stays for the next screen showing that picture.
         if (imageManager.isDefined(name)) imageManager.destroy(name);
-        if (renderer->isTextureDefined(name)) renderer->destroyTexture(name);
     }
 }
 
@@ -75,6 +78,22 @@ void GuiScreen::createSheet(const std::string& name) {
     if (!cursorShown) removeCursor();
 }
 
+namespace {
+
+// The texture of a picture file, loaded once for the rest of the game. The
+// GUI library keeps a copy of the pixels of every texture it loads from a
+// file, even after the texture is destroyed, so a screen opened again and
+// again must not load its pictures again: that grew the game by a few MB each
+// time a menu screen opened. Screens share one texture per file.
+CEGUI::Texture& pictureTexture(CEGUI::Renderer& renderer, const std::string& fileName) {
+    const CEGUI::String name = GuiScreen::pictureTextureName(fileName);
+    if (renderer.isTextureDefined(name)) return renderer.getTexture(name);
+    return renderer.createTexture(name, GuiScreen::guiText(fileName),
+                                  CEGUI::ImageManager::getImagesetDefaultResourceGroup());
+}
+
+}  // namespace
+
 void GuiScreen::addImage(const std::string& imageName, const std::string& fileName) {
     if (!hasGui()) return;
     ImageUse& use = imageUses()[imageName];
@@ -83,7 +102,14 @@ void GuiScreen::addImage(const std::string& imageName, const std::string& fileNa
         use.loadedByScreens = !imageManager.isDefined(imageName);
         if (use.loadedByScreens) {
             try {
-                imageManager.addFromImageFile(imageName, fileName);
+                // As the image manager's addFromImageFile, on the kept texture.
+                CEGUI::Texture& texture =
+                    pictureTexture(*context.guiSystem->getRenderer(), fileName);
+                CEGUI::BasicImage& image =
+                    static_cast<CEGUI::BasicImage&>(imageManager.create("BasicImage", imageName));
+                image.setTexture(&texture);
+                image.setArea(CEGUI::Rectf(CEGUI::Vector2f(0, 0), texture.getOriginalDataSize()));
+                image.setAutoScaled(CEGUI::ASM_Disabled);
             } catch (...) {
                 imageUses().erase(imageName);
                 throw;

@@ -2,7 +2,8 @@
 // screen's windows, and the images the screen loaded for them. The screen
 // puts its sheet, font and cursor back at the start of every frame, so it is
 // restored as soon as a screen opened above it ends; it destroys its windows
-// and images when it is destroyed, so the same screen can be opened again.
+// and images when it is destroyed, so the same screen can be opened again
+// (the textures of the picture files stay loaded for the next screen).
 // Texts are drawn straight onto the pictures behind them (the menu picture
 // keeps a shaded field for them), never on boxes of their own.
 #pragma once
@@ -45,6 +46,10 @@ public:
     static const char* const DefaultFont;
     static const char* const DefaultCursor;
 
+    // The name of the GUI texture a picture file is loaded into, once for
+    // the whole game.
+    static CEGUI::String pictureTextureName(const std::string& fileName);
+
     const std::string& getScreenFont() const { return screenFont; }
     bool isCursorShown() const { return cursorShown; }
 
@@ -54,8 +59,9 @@ protected:
     // Creates the root window ("DefaultGUISheet") and makes it the GUI sheet.
     void createSheet(const std::string& name);
 
-    // Loads an image file as one image of that name, shared with any other
-    // screen that loaded the same name; freed when the last user is gone.
+    // Makes an image of that name showing the picture file, shared with any
+    // other screen that made the same name; destroyed when the last user is
+    // gone. The file's texture is loaded once and kept for the whole game.
     void addImage(const std::string& imageName, const std::string& fileName);
 
     // A window of the given type, added to the sheet.

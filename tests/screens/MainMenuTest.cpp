@@ -133,6 +133,46 @@ TEST_F(MainMenuTest, NewGameCanBeOpenedCancelledAndOpenedAgain) {
     }
 }
 
+// The GUI library keeps a copy of the pixels of every texture it loads from
+// a file, destroyed or not: a picture file must be loaded once for the whole
+// game, however often its screens open, or every menu screen opened costs a
+// few MB for good.
+// The texture a picture file was loaded into, or null.
+const CEGUI::Texture* loadedPicture(const std::string& fileName) {
+    CEGUI::Renderer& renderer = *CEGUI::System::getSingleton().getRenderer();
+    const CEGUI::String name = GuiScreen::pictureTextureName(fileName);
+    return renderer.isTextureDefined(name) ? &renderer.getTexture(name) : nullptr;
+}
+
+TEST_F(MainMenuTest, APictureFileIsLoadedOnceHoweverOftenItsScreensOpen) {
+    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+    const CEGUI::Texture* background = loadedPicture("main_menu_background.png");
+    ASSERT_NE(nullptr, background);
+    const CEGUI::Texture* cancel = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        clickOn("MainMenu/NewGameButton");
+        ASSERT_TRUE(frame());
+        // The new-game screen shows the menu's background picture from the
+        // texture the menu loaded, and its own pictures from the texture of
+        // its first opening.
+        ASSERT_TRUE(images.isDefined("NewGame/MainBackground"));
+        EXPECT_EQ(background, loadedPicture("main_menu_background.png"));
+        if (round == 0) cancel = loadedPicture("cancel.png");
+        ASSERT_NE(nullptr, cancel);
+        EXPECT_EQ(cancel, loadedPicture("cancel.png"));
+        EXPECT_EQ(cancel->getOriginalDataSize(),
+                  images.get("NewGame/CancelButton").getRenderedSize());
+        clickOn("NewGame/CancelButton");
+        ASSERT_TRUE(frame());
+        ASSERT_TRUE(frame());
+        ASSERT_EQ(1u, stack().size());
+        // The screen's images go with it; the textures stay.
+        EXPECT_FALSE(images.isDefined("NewGame/CancelButton"));
+        EXPECT_EQ(cancel, loadedPicture("cancel.png"));
+    }
+}
+
 TEST_F(MainMenuTest, QuitKeyEndsTheMenuAndWithItTheGame) {
     frameStarted();
     pressKey(OIS::KC_ESCAPE, 27);
