@@ -136,6 +136,10 @@ CEGUI::Window* GuiScreen::addImageWindow(const std::string& name, const std::str
     CEGUI::Window* window = addWindow("TaharezLook/StaticImage", name, size, position);
     if (!window) return nullptr;
     window->setProperty("Image", imageName);
+    // A click on a picture must not bring it to the front: the screen's
+    // background would then cover its buttons, and the screen would show
+    // nothing but the picture and answer no click.
+    window->setRiseOnClickEnabled(false);
     window->setProperty("FrameEnabled", "false");
     // Titles are drawn on a clear ground; the skin's backdrop is a black box.
     window->setProperty("BackgroundEnabled", "false");
@@ -160,6 +164,7 @@ CEGUI::Window* GuiScreen::addStaticText(const std::string& name, const std::stri
     CEGUI::Window* window = addWindow("TaharezLook/StaticText", name, size, position);
     if (!window) return nullptr;
     window->setAlwaysOnTop(alwaysOnTop);
+    window->setRiseOnClickEnabled(false);
     window->setText(guiText(text));
     window->setProperty("FrameEnabled", "false");
     // The skin would draw a black box behind every text.

@@ -173,6 +173,16 @@ TEST_F(MainMenuTest, APictureFileIsLoadedOnceHoweverOftenItsScreensOpen) {
     }
 }
 
+TEST_F(MainMenuTest, AClickOnTheBackgroundLeavesTheButtonsInFrontOfIt) {
+    // Between the title and the buttons: only the background picture is there.
+    clickOn("MainMenu/MainBackground");
+    ASSERT_TRUE(frame());
+    ASSERT_EQ(1u, stack().size());
+    clickOn("MainMenu/NewGameButton");
+    ASSERT_EQ(2u, stack().size()) << "the background came in front of the buttons";
+    EXPECT_NE(nullptr, top<NewGame>());
+}
+
 TEST_F(MainMenuTest, QuitKeyEndsTheMenuAndWithItTheGame) {
     frameStarted();
     pressKey(OIS::KC_ESCAPE, 27);
