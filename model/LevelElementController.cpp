@@ -29,6 +29,8 @@ LevelElementController::LevelElementController(const LevelElementController& oth
       mMovementInterval(other.mMovementInterval),
       mMovementTime(other.mMovementTime),
       mMovementTimer(other.mMovementTimer),
+      mMovementTarget(other.mMovementTarget),
+      mHasMovementTarget(other.mHasMovementTarget),
       mMaxMovements(other.mMaxMovements),
       mNumMovements(other.mNumMovements) {}
 
@@ -103,6 +105,8 @@ void LevelElementController::move(LevelElement& element) {
     element.setBeingInteractedWith(true);
     IRepresentation& representation = *element.getRepresentation();
     if (mMovementTime > 0) {
+        mHasMovementTarget = mMovementTimer <= 0;
+        mMovementTarget = representation.getPosition() + mMovementInterval;
         mMovementVelocity = mMovementInterval / mMovementTime;
         representation.setVelocity(representation.getVelocity() + mMovementVelocity);
         mMovementTimer = 0.01f;
@@ -146,8 +150,17 @@ void LevelElementController::update(float frameTime) {
     if (mMovementTimer > 0) {
         mMovementTimer += frameTime;
         if (mMovementTimer >= mMovementTime) {
-            representation.setVelocity(representation.getVelocity() - mMovementVelocity);
+            const Ogre::Vector3 rest = representation.getVelocity() - mMovementVelocity;
+            representation.setVelocity(rest);
             mMovementTimer = 0;
+            // Nothing else moving it, the element ends the move where it
+            // was meant to, whenever its update came.
+            if (mHasMovementTarget && rest.squaredLength() < 1e-6f &&
+                representation.getPosition() != mMovementTarget) {
+                representation.setPosition(mMovementTarget);
+                element.firePositionChanged();
+            }
+            mHasMovementTarget = false;
         }
     }
 

@@ -80,6 +80,12 @@ private:
     Ogre::Vector3 mMovementInterval = Ogre::Vector3::ZERO;
     float mMovementTime = 5;
     float mMovementTimer = 0;
+    // Where the running move ends. The element runs once in several frames,
+    // so the velocity is taken away up to that many frames early or late;
+    // the element is set down here at the end instead. Unknown (and left to
+    // the velocity alone) when a second move starts before the first ends.
+    Ogre::Vector3 mMovementTarget = Ogre::Vector3::ZERO;
+    bool mHasMovementTarget = false;
     int mMaxMovements = 0;
     int mNumMovements = 0;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "model/IRepresentation.h"
 #include "model/LevelElement.h"
@@ -128,6 +129,49 @@ TEST(TimedMovement, AddsVelocityForTheMovementTimeThenTakesItAway) {
     EXPECT_FLOAT_EQ(0, controller.getMovementTimer());
     element.update(1);
     EXPECT_FALSE(element.isBeingInteractedWith());
+}
+
+// The element runs once in five frames and is handed five frames' time, so
+// the velocity comes off up to five frames early: a lever-raised bridge
+// stopped short of the floor depending on when the lever was pulled. The
+// move ends at its full interval all the same.
+TEST(TimedMovement, EndsAtTheFullIntervalWhateverFrameItStartedIn) {
+    for (int late = 0; late < 5; ++late) {
+        SCOPED_TRACE("moved " + std::to_string(late) + " frames before its update");
+        LevelElement element, lever;
+        LevelElementController& controller = *element.getController();
+        controller.setProperty("MaxMovements", "1");
+        controller.setProperty("MovementInterval_Y", "42");
+        controller.setProperty("MovementTime", "1.5");
+        IRepresentation& body = *element.getRepresentation();
+        body.setPosition(Ogre::Vector3(220, -44, 0));
+        element.move(lever);
+        // The world moves the element every frame by its velocity; its
+        // update comes every fifth frame with the time of all five.
+        const float frame = 1.0f / 60;
+        for (int i = 1; i <= 120; ++i) {
+            body.setPosition(body.getPosition() + body.getVelocity() * frame);
+            if ((i + late) % 5 == 0) element.update(5 * frame);
+        }
+        EXPECT_NEAR(-2, body.getPosition().y, 1e-3);
+        EXPECT_EQ(Ogre::Vector3::ZERO, body.getVelocity());
+    }
+}
+
+// Moved by something else as well (here a fall), the element is left
+// where that took it.
+TEST(TimedMovement, AnElementAlsoMovedOtherwiseIsNotSetDown) {
+    LevelElement element, lever;
+    LevelElementController& controller = *element.getController();
+    controller.setProperty("MaxMovements", "1");
+    controller.setProperty("MovementInterval_X", "10");
+    controller.setProperty("MovementTime", "2");
+    IRepresentation& body = *element.getRepresentation();
+    body.setVelocity(Ogre::Vector3(0, -1, 0));
+    element.move(lever);
+    element.update(1);
+    element.update(1);
+    EXPECT_EQ(Ogre::Vector3::ZERO, body.getPosition());
 }
 
 TEST(TimedMovement, CountWrapsAndTheIntervalTurnsAround) {
