@@ -84,7 +84,7 @@ TEST_F(CheckCommandTest, AnUnreadableLevelNamesTheFile) {
 TEST_F(CheckCommandTest, TheBundledLevelsAreAllPlayable) {
     for (const char* name :
          {"TutorialLevel", "TowerLevel", "CavernsLevel", "LightworksLevel", "PrismLevel",
-          "FoundryLevel", "ClockworkLevel", "SkywardLevel", "MirrorMazeLevel"}) {
+          "FoundryLevel", "ClockworkLevel", "SkywardLevel", "MirrorMazeLevel", "GauntletLevel"}) {
         const std::string level = std::string(BW_BINARY_DIR) + "/levels/" + name + ".level";
         const tooltest::ToolRun run = tool({"check", "--strict", level});
         EXPECT_EQ(run.status, 0) << run.err;

@@ -464,7 +464,7 @@ TEST_F(MirrorMazeTest, ThreeReceiversInThreeModesOpenTheWayUnderPar) {
     EXPECT_EQ(switched[0].at("on"), "false");
     const auto exits = linesOf(log, "exit");
     ASSERT_EQ(exits.size(), 1u);
-    EXPECT_EQ(exits[0].at("next"), "TutorialLevel.level");
+    EXPECT_EQ(exits[0].at("next"), "GauntletLevel.level");
     const float par = parTimeOf("MirrorMazeLevel");
     EXPECT_GT(par, 0);
     EXPECT_LT(std::stod(exits[0].at("time")), par);
@@ -494,6 +494,97 @@ TEST_F(MirrorMazeTest, WithoutTheLastLeverTheGuardBurnsThePlayer) {
     for (const LogLine& line : ofPlayer(linesOf(log, "damaged")))
         burnt = burnt || line.at("by") == "E3Red_Beam";
     EXPECT_TRUE(burnt) << run.out;
+}
+
+class GauntletTest : public PlayThroughTest {};
+
+// The gauntlet asks for everything at once: its play-through fells both
+// robots and the gunner with the attack, raises the bridge with the lever,
+// takes the idol for the wall-jumps, and passes the red beam, with the speed
+// idol, while the turning mirror's light has put it out, under the par time.
+TEST_F(GauntletTest, EveryEnemyFallsAndTheBlinkingBeamIsPassedDarkUnderPar) {
+    const ToolRun run = play("GauntletLevel", scriptOf("GauntletLevel"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto log = parseLog(run.out);
+    std::vector<std::string> felled;
+    for (const LogLine& line : linesOf(log, "died")) felled.push_back(line.at("element"));
+    EXPECT_EQ(felled, (std::vector<std::string>{"M1_Walker", "M2_Guard", "R1_Gunner"})) << run.out;
+    for (const LogLine& line : linesOf(log, "damaged")) {
+        if (line.at("element") != "Player") {
+            EXPECT_EQ(line.at("by"), "Player");
+        }
+    }
+    const auto shots = linesOf(log, "projectile");
+    ASSERT_FALSE(shots.empty()) << run.out;
+    EXPECT_EQ(shots[0].at("by"), "R1_Gunner");
+    const auto moved = linesOf(log, "move");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].at("element"), "B2_Bridge");
+    EXPECT_EQ(moved[0].at("by"), "L1_Bridge");
+    const auto pickups = linesOf(log, "pickup");
+    ASSERT_EQ(pickups.size(), 2u) << run.out;
+    EXPECT_EQ(pickups[0].at("effect"), "increased_jump");
+    EXPECT_EQ(pickups[1].at("effect"), "increased_speed");
+    // The red beam goes on and off in turn at each pass of the light,
+    // switched by its receiver alone, and never burns the player, who waits
+    // for it to go out.
+    std::vector<std::string> switched;
+    for (const LogLine& line : linesOf(log, "emitter")) {
+        EXPECT_EQ(line.at("element"), "E4Red");
+        switched.push_back(line.at("on"));
+    }
+    ASSERT_GE(switched.size(), 4u) << run.out;
+    for (std::size_t i = 0; i < switched.size(); ++i)
+        EXPECT_EQ(switched[i], i % 2 == 0 ? "true" : "false") << i;
+    for (const LogLine& line : ofPlayer(linesOf(log, "damaged"))) {
+        EXPECT_NE(line.at("by"), "E4Red_Beam") << run.out;
+    }
+    for (const LogLine& line : linesOf(log, "triggered")) {
+        if (line.at("element") == "E4Red") {
+            EXPECT_EQ(line.at("by"), "R3_Beat");
+        }
+    }
+    const auto exits = linesOf(log, "exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0].at("next"), "TutorialLevel.level");
+    const float par = parTimeOf("GauntletLevel");
+    EXPECT_GT(par, 0);
+    EXPECT_LT(std::stod(exits[0].at("time")), par);
+    EXPECT_LE(PlayScript::load(scriptOf("GauntletLevel")).getEndSeconds(), par);
+}
+
+// The check above can fail: a player who runs on without stopping to wait
+// for the red beam to go out is burnt by it.
+TEST_F(GauntletTest, RunningIntoTheLitBeamBurnsThePlayer) {
+    tooltest::writeFile(path("cut.txt"), scriptCutAt("GauntletLevel", "21.90", "end 40"));
+    const ToolRun run = play("GauntletLevel", path("cut.txt"));
+    EXPECT_EQ(run.status, 2) << run.err;
+    const auto log = parseLog(run.out);
+    ASSERT_FALSE(log.empty()) << run.err;
+    bool burnt = false;
+    for (const LogLine& line : ofPlayer(linesOf(log, "damaged")))
+        burnt = burnt || line.at("by") == "E4Red_Beam";
+    EXPECT_TRUE(burnt) << run.out;
+}
+
+// Without the lever the pit has no bridge, and without the wall-jumps the
+// ledge is out of reach: neither run gets to the exit.
+TEST_F(GauntletTest, WithoutTheBridgeOrTheWallJumpsTheExitIsNotReached) {
+    tooltest::writeFile(path("cut.txt"),
+                        scriptCutAt("GauntletLevel", "# Use all the way", "end 40"));
+    ToolRun run = play("GauntletLevel", path("cut.txt"));
+    EXPECT_EQ(run.status, 2) << run.err;
+    auto log = parseLog(run.out);
+    ASSERT_FALSE(log.empty()) << run.err;
+    EXPECT_EQ(log.back().at("reason"), "died") << run.out;
+
+    tooltest::writeFile(path("cut.txt"), scriptCutAt("GauntletLevel", "16.0", "end 40"));
+    run = play("GauntletLevel", path("cut.txt"));
+    EXPECT_EQ(run.status, 2) << run.err;
+    log = parseLog(run.out);
+    ASSERT_FALSE(log.empty()) << run.err;
+    EXPECT_EQ(log.back().at("reason"), "script") << run.out;
+    EXPECT_TRUE(linesOf(log, "exit").empty());
 }
 
 TEST(PlayThroughScripts, EveryBundledLevelHasOneAndTheTutorialIsAmongThem) {
