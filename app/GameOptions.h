@@ -18,7 +18,9 @@
 class GameOptions {
 public:
     // The game's actions; the numbers are what the options file stores.
-    enum KeyAssignment {
+    // Any int is a value of the type (the file may hold any number); only
+    // 0 to KeyAssignmentCount - 1 are actions, and reading refuses others.
+    enum KeyAssignment : int {
         Quit = 0,
         Pause = 1,
         OpenLevelEditor = 2,
@@ -64,6 +66,15 @@ public:
                 boost::archive::archive_exception::unsupported_class_version, "GameOptions");
         }
         ar& boost::serialization::make_nvp("KeyBindings", keyBindings);
+        if (Archive::is_loading::value) {
+            for (const auto& binding : keyBindings) {
+                if (binding.first < 0 || binding.first >= KeyAssignmentCount) {
+                    throw boost::archive::archive_exception(
+                        boost::archive::archive_exception::other_exception,
+                        "a key binding is for no action of the game");
+                }
+            }
+        }
     }
 
 private:
@@ -71,3 +82,43 @@ private:
 };
 
 BOOST_CLASS_VERSION(GameOptions, 0)
+
+namespace boost {
+
+// Reads one stored binding in the archive library's own form of a variant
+// ("which", then "value"), which the library would cast straight to the key
+// or mouse button type: a number those types cannot hold (mouse button 46)
+// is refused here instead. Found by the reader through the variant's
+// namespace, ahead of the library's general one.
+template <class Archive>
+void load(Archive& ar, boost::variant<OIS::KeyCode, OIS::MouseButtonID, int>& binding,
+          const unsigned int) {
+    int which = 0;
+    int value = 0;
+    ar >> boost::serialization::make_nvp("which", which);
+    ar >> boost::serialization::make_nvp("value", value);
+    const auto refuse = [](const char* what) {
+        throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception,
+                                                what);
+    };
+    switch (which) {
+        case 0:
+            // Key codes are single bytes.
+            if (value < 0 || value > 0xFF) refuse("a key binding names no key");
+            binding = static_cast<OIS::KeyCode>(value);
+            break;
+        case 1:
+            if (value < OIS::MB_Left || value > OIS::MB_Button7) {
+                refuse("a mouse binding names no mouse button");
+            }
+            binding = static_cast<OIS::MouseButtonID>(value);
+            break;
+        case 2:
+            binding = value;
+            break;
+        default:
+            refuse("a binding is of no kind the game knows");
+    }
+}
+
+}  // namespace boost

@@ -14,6 +14,8 @@ namespace {
 const char closingTag[] = "</boost_serialization>";
 // The smallest text one counted item can take: "<item></item>".
 const std::size_t smallestItem = 13;
+// Longer than any tag name the game or the archive library writes.
+const std::size_t longestTagName = 64;
 
 bool isBlank(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
@@ -55,6 +57,20 @@ std::string findTextFault(const std::string& text) {
         }
         if (p == digits) return "an item count is not a number";
         if (tooLarge) return "an item count is larger than the file could hold";
+    }
+
+    // The archive library compares a closing tag with the name it expects
+    // by reading as many characters of that name as the tag has: a tag much
+    // longer than any name the game uses would make it read far past it.
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        std::size_t p = at + 1;
+        if (p < text.size() && text[p] == '/') ++p;
+        const std::size_t name = p;
+        while (p < text.size() && !isBlank(text[p]) && text[p] != '>' && text[p] != '/' &&
+               p - name <= longestTagName) {
+            ++p;
+        }
+        if (p - name > longestTagName) return "a tag name is longer than any this game writes";
     }
     return findBookkeepingFault(text);
 }

@@ -38,7 +38,7 @@ const std::size_t maxFileSize = 64u * 1024u * 1024u;
 // Reads the whole file and refuses, with a reason naming it, a file that is
 // too large, cut short before its closing root tag, carries an item count
 // that the file could not possibly hold, or bookkeeping the reader would
-// trip over.
+// trip over, or a tag name longer than any the game writes.
 std::string readCheckedText(const std::string& path);
 // The checks of readCheckedText on text already in memory; returns "" when
 // the text passes, otherwise the reason.
