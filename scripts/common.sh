@@ -19,10 +19,15 @@ BW_PACKAGES=(
   fonts-dejavu-core fonts-freefont-ttf fonts-urw-base35
 )
 
+# What the sanitizer build and the fuzz targets need on top: clang, its
+# sanitizer and libFuzzer runtimes, and llvm-symbolizer for readable reports.
+BW_SANITIZE_PACKAGES=(clang libclang-rt-14-dev llvm)
+
+# Installs BW_PACKAGES and any further packages given.
 bw_install_packages() {
   local missing=()
   local pkg
-  for pkg in "${BW_PACKAGES[@]}"; do
+  for pkg in "${BW_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -76,4 +81,29 @@ bw_start_xvfb() {
     return 1
   fi
   export DISPLAY=":${display}"
+}
+
+# The build of scripts/sanitize and scripts/fuzz: clang with AddressSanitizer,
+# UndefinedBehaviorSanitizer and libFuzzer's coverage hooks, in its own folder
+# (BW_SANITIZE_BUILD, default build-asan). Little debug information (-g1:
+# enough for file and line in reports) keeps the folder small.
+BW_SANITIZE_BUILD="${BW_SANITIZE_BUILD:-$BW_ROOT/build-asan}"
+
+bw_configure_sanitized() {
+  CC=clang CXX=clang++ cmake -S "$BW_ROOT" -B "$BW_SANITIZE_BUILD" \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DBW_FUZZ=ON "$@" >/dev/null
+}
+
+# How sanitized programs report: stop at the first fault of either sanitizer,
+# with a stack; known faults inside the third-party libraries (never ours)
+# are listed in config/sanitizers/.
+bw_sanitizer_env() {
+  local supp="$BW_ROOT/config/sanitizers"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:check_initialization_order=1:suppressions=$supp/asan.supp}"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$supp/lsan.supp:print_suppressions=0}"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp}"
 }
