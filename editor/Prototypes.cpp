@@ -48,13 +48,21 @@ PrototypeMap loadFolder(const std::string& folder) {
     return prototypes;
 }
 
+bool isFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) return false;
+    }
+    return true;
+}
+
 int writeFolder(const PrototypeMap& prototypes, const std::string& folder) {
     int written = 0;
     for (const auto& entry : prototypes) {
         const std::string& name = entry.first;
         // A name that is not a plain file name would write somewhere else.
-        if (name.empty() || name == "." || name == ".." ||
-            name.find_first_of("/\\") != std::string::npos) {
+        if (!isFileName(name)) {
             logLine("Brindlewick: Couldn't write the prototype '" + name +
                     "': its name is not a file name");
             continue;

@@ -23,9 +23,14 @@ PrototypeMap loadFolder(const std::string& folder);
 // The built-in prototypes, unbuilt, each named as its map key.
 PrototypeMap builtIn();
 
+// Whether a prototype's name can name its file: not empty, not "." or "..",
+// and without '/', '\\' or control characters (a NUL byte would cut the
+// file name short).
+bool isFileName(const std::string& name);
+
 // Writes every prototype to folder + name + ".element" (item "Element").
-// A prototype that cannot be written is logged and skipped; returns how
-// many were written.
+// A prototype that cannot be written, or whose name is not a file name, is
+// logged and skipped; returns how many were written.
 int writeFolder(const PrototypeMap& prototypes, const std::string& folder);
 
 }  // namespace prototypes

@@ -304,11 +304,14 @@ std::string elementPrototype(const std::uint8_t* data, std::size_t size) {
     }
     for (const auto& entry : prototypes) listProperties(*entry.second);
 
+    // Only a prototype whose name can name a file is written back.
+    std::size_t writable = 0;
+    for (const auto& entry : prototypes) writable += prototypes::isFileName(entry.first) ? 1 : 0;
     const std::string again = fuzzfiles::freshFolder("elements-again");
-    if (prototypes::writeFolder(prototypes, again) != static_cast<int>(prototypes.size())) {
+    if (prototypes::writeFolder(prototypes, again) != static_cast<int>(writable)) {
         fault("a prototype the editor reads cannot be written back");
     }
-    if (prototypes::loadFolder(again).size() != prototypes.size()) {
+    if (prototypes::loadFolder(again).size() != writable) {
         fault("a prototype written back cannot be read again");
     }
     return "";
