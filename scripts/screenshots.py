@@ -3,7 +3,8 @@
 the real game is started under the display in DISPLAY with a saved game on
 that level, Continue is chosen, and after the given seconds (the player
 standing at the start, or running right for them with --run) the window is
-saved as <out>/<Level>.png. With --editor the level is opened in the level
+saved as <out>/<Level>.png. --close-signs closes the signs met on the run and
+--strikes N swings the player's blade N times before the picture. With --editor the level is opened in the level
 editor instead (main menu, Level Editor, its row, Continue) and saved as
 <out>/<Level>-editor.png.
 
@@ -15,6 +16,7 @@ import argparse
 import os
 import shutil
 import sys
+import time
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -24,6 +26,9 @@ from test_firstplay import open_menu, wait_for_change  # noqa: E402
 from test_screens import CHOICE_CONTINUE_BUTTON, CONTINUE_MENU_BUTTON, ROW_HEIGHT, row, save_text  # noqa: E402
 from test_editor import LEVEL_EDITOR_BUTTON, LEVELS_CONTINUE_BUTTON  # noqa: E402
 from test_editor import FIRST_LEVEL_ROW  # noqa: E402
+
+# Where a sign's close button stands in the window, as a share of its size.
+SIGN_CLOSE_BUTTON = (0.630, 0.268)
 
 
 def editor_row(build, level):
@@ -54,7 +59,7 @@ def shoot_editor(build, out, level, seconds):
     shutil.rmtree(args.scratch, ignore_errors=True)
 
 
-def shoot(build, out, level, seconds, run):
+def shoot(build, out, level, seconds, run, close_signs=False, strikes=0):
     args = argparse.Namespace(game=os.path.join(build, "brindlewick"), workdir=build,
                               scratch=tempfile.mkdtemp(prefix="bw-shots-"))
     files = {os.path.join("Saves", "Shot.sav"): save_text("Shot", level + ".level")}
@@ -66,12 +71,23 @@ def shoot(build, out, level, seconds, run):
         game.settle(0.5)
         game.click_relative(*CHOICE_CONTINUE_BUTTON)
         wait_for_change(game, "level", [menu, saves], 0.1, timeout=30, what=level)
-        # Signs open as the player walks into them: Return closes them.
+        # Signs open as the player walks into them and pause the game.
         if run:
             game.key_down("Right")
-        game.settle(seconds)
+        if close_signs:
+            # A sign opened on the way is closed by a click on its close
+            # button, so the player runs on; the click does nothing in play.
+            ends = time.monotonic() + seconds
+            while time.monotonic() < ends:
+                game.settle(min(0.3, max(0.0, ends - time.monotonic())))
+                game.click_relative(*SIGN_CLOSE_BUTTON)
+        else:
+            game.settle(seconds)
         if run:
             game.key_up("Right")
+        for _ in range(strikes):
+            game.key("c")
+            game.settle(0.15)
         shot = game.window_screenshot(level)
         shutil.copy(shot, os.path.join(out, level + ".png"))
         game.kill()
@@ -85,6 +101,10 @@ def main():
     parser.add_argument("--out", default="screenshots", help="where the pictures go")
     parser.add_argument("--run", action="store_true", help="run right while waiting")
     parser.add_argument("--editor", action="store_true", help="open the levels in the editor")
+    parser.add_argument("--close-signs", action="store_true",
+                        help="close every sign the player walks into")
+    parser.add_argument("--strikes", type=int, default=0,
+                        help="strike this many times before the picture")
     parser.add_argument("levels", nargs="+", help="Level[:seconds], e.g. PrismLevel:4")
     options = parser.parse_args()
     os.makedirs(options.out, exist_ok=True)
@@ -94,7 +114,7 @@ def main():
             shoot_editor(os.path.abspath(options.build), options.out, level, float(seconds or 3))
         else:
             shoot(os.path.abspath(options.build), options.out, level, float(seconds or 3),
-                  options.run)
+                  options.run, options.close_signs, options.strikes)
     return 0
 
 
