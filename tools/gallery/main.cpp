@@ -100,6 +100,20 @@ int columnsFor(size_t count) {
     return std::max(1, int(std::ceil(std::sqrt(double(count) * 1.5))));
 }
 
+// Runs one mode of the tool; an engine or file error becomes a message and
+// status 1 instead of an abort.
+template <typename Mode>
+int reportingErrors(Mode mode) {
+    try {
+        return mode();
+    } catch (const Ogre::Exception& e) {
+        std::cerr << "bw_gallery: " << e.getDescription() << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "bw_gallery: " << e.what() << "\n";
+    }
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,15 +146,7 @@ int main(int argc, char** argv) {
             std::cerr << "bw_gallery: --levels needs at least one level file\n";
             return 2;
         }
-        try {
-            return levelOverviews(media, levelFolder, levels);
-        } catch (const Ogre::Exception& e) {
-            std::cerr << "bw_gallery: " << e.getDescription() << "\n";
-            return 1;
-        } catch (const std::exception& e) {
-            std::cerr << "bw_gallery: " << e.what() << "\n";
-            return 1;
-        }
+        return reportingErrors([&] { return levelOverviews(media, levelFolder, levels); });
     }
     if (meshSheet.empty() && imageSheet.empty()) return usage();
     if (!imageSheet.empty() && images.empty()) {
@@ -148,7 +154,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    try {
+    return reportingErrors([&] {
         if (!meshSheet.empty()) {
             if (!std::getenv("DISPLAY")) {
                 std::cerr << "bw_gallery: DISPLAY is not set; the mesh sheet needs a display\n";
@@ -190,12 +196,6 @@ int main(int argc, char** argv) {
             std::cout << "bw_gallery: " << images.size() << " images in " << imageSheet << "\n";
             root.reset();
         }
-    } catch (const Ogre::Exception& e) {
-        std::cerr << "bw_gallery: " << e.getDescription() << "\n";
-        return 1;
-    } catch (const std::exception& e) {
-        std::cerr << "bw_gallery: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
