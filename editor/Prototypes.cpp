@@ -3,12 +3,12 @@
 #include <OgreLogManager.h>
 
 #include <algorithm>
-#include <boost/serialization/shared_ptr.hpp>
 #include <filesystem>
 #include <vector>
 
 #include "model/ArchiveFile.h"
 #include "model/LevelElement.h"
+#include "model/SharedPointerLoading.h"
 
 namespace prototypes {
 

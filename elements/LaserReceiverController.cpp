@@ -4,7 +4,6 @@
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/bind/bind.hpp>
 #include <boost/serialization/base_object.hpp>
-#include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 #include <cctype>
@@ -15,6 +14,7 @@
 #include "elements/OneShotSound.h"
 #include "model/ControllerStorage.h"
 #include "model/Serialization.h"
+#include "model/SharedPointerLoading.h"
 #include "model/ValidationException.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/bind/bind.hpp>
 #include <boost/serialization/base_object.hpp>
-#include <boost/serialization/shared_ptr.hpp>
 #include <stdexcept>
 
 #include "elements/IncreasedJumpEffectHandler.h"
@@ -16,6 +15,7 @@
 #include "model/IRepresentation.h"
 #include "model/PropertyText.h"
 #include "model/Serialization.h"
+#include "model/SharedPointerLoading.h"
 #include "model/ValidationException.h"
 
 namespace {

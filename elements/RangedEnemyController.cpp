@@ -9,7 +9,6 @@
 #include <boost/bind/bind.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/list.hpp>
-#include <boost/serialization/shared_ptr.hpp>
 
 #include "elements/Enemy.h"
 #include "elements/EnemyControllerStorage.h"
@@ -19,6 +18,7 @@
 #include "model/IRepresentation.h"
 #include "model/PropertyText.h"
 #include "model/Serialization.h"
+#include "model/SharedPointerLoading.h"
 
 const char* const RangedEnemyController::ProjectileMesh = "enemy_bolt.mesh";
 const char* const RangedEnemyController::ShotSound = "enemy_shoot.wav";

@@ -2,10 +2,10 @@
 
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
-#include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/weak_ptr.hpp>
 
 #include "gameplay/Player.h"
+#include "model/SharedPointerLoading.h"
 
 void TimedEffectHandler::apply(LevelElement&, Player& player) {
     // One player at a time, and not restarted.

@@ -5,7 +5,6 @@
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/list.hpp>
-#include <boost/serialization/shared_ptr.hpp>
 
 #include "app/SoundManager.h"
 #include "elements/Enemy.h"
@@ -14,6 +13,7 @@
 #include "model/IRepresentation.h"
 #include "model/PropertyText.h"
 #include "model/Serialization.h"
+#include "model/SharedPointerLoading.h"
 #include "model/ValidationException.h"
 
 using namespace propertytext;

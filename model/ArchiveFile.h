@@ -12,11 +12,11 @@
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/serialization/nvp.hpp>
-#include <boost/serialization/shared_ptr.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "model/SharedPointerLoading.h"
 #include "platform/AtomicFile.h"
 
 // A file that could not be read or written; the message names the file.

@@ -4,7 +4,6 @@
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/serialization/map.hpp>
-#include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/utility.hpp>
 #include <boost/serialization/vector.hpp>
@@ -15,6 +14,7 @@
 #include "model/LevelElement.h"
 #include "model/PropertyText.h"
 #include "model/Serialization.h"
+#include "model/SharedPointerLoading.h"
 #include "model/ValidationException.h"
 
 Level::Level() = default;
@@ -132,7 +132,14 @@ void Level::addHighScore(const std::string& playerName, const Time& time) {
 
 std::unique_ptr<Level> Level::load(const std::string& path) {
     Level* level = nullptr;
-    loadFromFile(path, "Level", level);
+    try {
+        loadFromFile(path, "Level", level);
+    } catch (...) {
+        // The archive library hands over the level before reading it: a
+        // damaged file leaves a half-read level here.
+        delete level;
+        throw;
+    }
     std::unique_ptr<Level> owned(level);
     if (!owned) throw ArchiveFileError(path, archivefile::readFailure(path, "it holds no level"));
     return owned;

@@ -5,13 +5,13 @@
 
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
-#include <boost/serialization/shared_ptr.hpp>
 #include <stdexcept>
 
 #include "model/BuiltRepresentation.h"
 #include "model/DefaultController.h"
 #include "model/PropertyText.h"
 #include "model/Serialization.h"
+#include "model/SharedPointerLoading.h"
 #include "model/UnbuiltRepresentation.h"
 #include "model/ValidationException.h"
 

@@ -1,7 +1,6 @@
 // The level and element prototype files, made known to the file tools.
 #include <cxxabi.h>
 
-#include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/type_info_implementation.hpp>
 #include <memory>
 #include <typeinfo>
@@ -12,6 +11,7 @@
 #include "model/Level.h"
 #include "model/LevelElement.h"
 #include "model/LevelElementController.h"
+#include "model/SharedPointerLoading.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/map.hpp>
-#include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
 #include <stdexcept>
 
 #include "model/Serialization.h"
+#include "model/SharedPointerLoading.h"
 #include "model/UnbuiltAnimation.h"
 
 namespace {

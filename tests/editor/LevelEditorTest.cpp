@@ -7,7 +7,6 @@
 #include <OgreSceneNode.h>
 #include <gtest/gtest.h>
 
-#include <boost/serialization/shared_ptr.hpp>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +19,7 @@
 #include "model/ArchiveFile.h"
 #include "model/IRepresentation.h"
 #include "model/LevelElement.h"
+#include "model/SharedPointerLoading.h"
 #include "platform/UserDataFolder.h"
 #include "screens/LevelEditorLoadScreen.h"
 #include "support/NullGui.h"

@@ -6,7 +6,6 @@
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/make_shared.hpp>
-#include <boost/serialization/shared_ptr.hpp>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -19,6 +18,7 @@
 #include "model/IRepresentation.h"
 #include "model/Level.h"
 #include "model/LevelElementController.h"
+#include "model/SharedPointerLoading.h"
 #include "support/TestFiles.h"
 
 using namespace bwtest;

@@ -1,6 +1,7 @@
 // Damaged, hand-edited and hostile files: each gives an error naming the file
 // and never crashes the game or eats its memory.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <map>
 #include <random>
@@ -342,6 +343,52 @@ TEST_F(MalformedFiles, RandomDamageNeverCrashes) {
         if (!loadsUsably(text)) ++refused;
     }
     EXPECT_GT(refused, 100);
+}
+
+// The heap in use, in bytes. Sanitizer builds have an allocator of their own
+// (and find leaks themselves): there the figure is not kept.
+std::size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return 0;
+#else
+    return mallinfo2().uordblks;
+#endif
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// A file damaged inside an element, its controller or its representation
+// fails part-way through the level: what was already read of it, the
+// half-read element included, is freed, not left behind once per file.
+TEST_F(MalformedFiles, HalfReadLevelsLeaveNoMemoryBehind) {
+    std::vector<std::string> damaged;
+    for (std::size_t at = good.find("<Elements"); at < good.rfind("</Elements>"); ++at) {
+        if (good[at] < '0' || good[at] > '9') continue;
+        std::string text = good;
+        text[at] = 'Z';
+        damaged.push_back(text);
+    }
+    const auto loadAll = [&] {
+        int refused = 0;
+        for (const std::string& text : damaged) {
+            if (!loadsUsably(text)) ++refused;
+        }
+        return refused;
+    };
+    // The first round fills the archive library's and the test's own caches.
+    const int refused = loadAll();
+    ASSERT_GT(refused, 20);
+    const std::size_t before = heapInUse();
+    for (int round = 0; round < 3; ++round) loadAll();
+    const std::size_t after = heapInUse();
+    // One element or controller left behind per file would be some 100 KB
+    // a round; what little the library's caches still take is far below.
+    EXPECT_LT(after, before + 16 * 1024) << refused << " damaged files, " << (after - before)
+                                         << " bytes more in use after three more rounds";
 }
 
 TEST_F(MalformedFiles, FileToolsReportDamagedFilesByName) {

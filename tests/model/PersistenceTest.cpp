@@ -3,7 +3,6 @@
 
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
-#include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/vector.hpp>
 #include <sstream>
 
@@ -15,6 +14,7 @@
 #include "model/Level.h"
 #include "model/LevelElement.h"
 #include "model/Serialization.h"
+#include "model/SharedPointerLoading.h"
 #include "model/UnbuiltAnimation.h"
 #include "model/UnbuiltRepresentation.h"
 
