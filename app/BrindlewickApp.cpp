@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/BundledLevels.h"
+#include "app/GraphicsSettings.h"
 #include "app/OptionsFile.h"
 #include "app/StateDelegatorListener.h"
 #include "platform/UserDataFolder.h"
@@ -18,7 +19,8 @@ std::string optionsPath() {
 
 }  // namespace
 
-BrindlewickApp::BrindlewickApp() {
+BrindlewickApp::BrindlewickApp(const ScriptedPlayRequest& scriptedPlay)
+    : mScriptedPlay(scriptedPlay) {
     OptionsLoadResult result = loadOptionsFile(optionsPath(), options);
     mayWriteOptions = result.mayOverwrite;
     if (!result.ok) {
@@ -55,14 +57,47 @@ void BrindlewickApp::createRenderWindow() {
     window = root->initialise(true, "Brindlewick");
 }
 
+void BrindlewickApp::createScene() {
+    OgreApp::createScene();
+    Ogre::LogManager& log = Ogre::LogManager::getSingleton();
+    std::vector<std::string> problems;
+    const GraphicsSettings settings =
+        loadGraphicsSettings(getUserDataFolder() + "graphics.cfg", problems);
+    for (const std::string& problem : problems) log.logMessage("Brindlewick: " + problem);
+    const Ogre::RenderSystemCapabilities* device = root->getRenderSystem()->getCapabilities();
+    const std::string deviceName = device ? device->getDeviceName() : "";
+    const ShadowSetting shadows =
+        effectiveShadows(settings.shadows, isSoftwareRenderer(deviceName));
+    sceneManager->setShadowTechnique(shadowTechniqueFor(shadows));
+    if (shadows == ShadowSetting::Simple) {
+        // One shadow texture over the part of the level in view, darkening
+        // about as much as the sun's light is worth.
+        sceneManager->setShadowTextureSize(1024);
+        sceneManager->setShadowFarDistance(400);
+        sceneManager->setShadowColour(Ogre::ColourValue(0.72f, 0.72f, 0.68f));
+    }
+    log.logMessage(std::string("Brindlewick: shadows ") + shadowSettingName(shadows) + " (set to " +
+                   shadowSettingName(settings.shadows) + ", drawn by " + deviceName + ")");
+}
+
 void BrindlewickApp::createFrameListener() {
+    StateDelegatorListener::FirstStateFactory first;
+    if (!mScriptedPlay.levelPath.empty()) {
+        first = [this](StateContext& context) -> OgreListener* {
+            return new ScriptedPlayState(context, mScriptedPlay, mExitStatus);
+        };
+    }
     frameListener = new StateDelegatorListener(keyboard, mouse, joystick, camera, sceneManager,
-                                               guiSystem, soundManager, options);
+                                               guiSystem, soundManager, options, first);
     root->addFrameListener(frameListener);
 }
 
 void BrindlewickApp::setupGUI() {
     OgreApp::setupGUI();
+    // The look of every window, whichever state comes first (the main menu
+    // or a scripted play).
+    CEGUI::SchemeManager& schemes = CEGUI::SchemeManager::getSingleton();
+    if (!schemes.isDefined("TaharezLookSkin")) schemes.createFromFile("TaharezLookSkin.scheme");
     CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
     for (const char* file :
          {"corinthian-10.font", "arial-10.font", "corinthian-12.font", "arial-12.font"}) {

@@ -7,7 +7,6 @@
 #include <OgreCamera.h>
 #include <OgreLight.h>
 #include <OgreLogManager.h>
-#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -97,8 +96,6 @@ void LevelEditor::setupScene(bool newLevel) {
     }
 
     scene->setAmbientLight(Ogre::ColourValue(0.7125f, 0.7125f, 0.6375f, 1.0f));
-    if (Ogre::Root::getSingleton().getRenderSystem())
-        scene->setShadowTechnique(Ogre::SHADOWTYPE_STENCIL_ADDITIVE);
     // The in-game state below (F10) keeps its own "Sun".
     const std::string lightName = newLevel ? "Sun" : "EditorSun";
     mLight = scene->createLight(lightName);

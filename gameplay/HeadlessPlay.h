@@ -21,6 +21,9 @@ struct PlaySettings {
     // Closes each message sign in the frame after it opens; otherwise an
     // open sign pauses the game until the script closes it.
     bool closeSigns = false;
+    // The level is a file's path, played as the editor's play-test plays
+    // it: the exit or a death ends the run and nothing is written.
+    bool playTest = false;
     // Elements whose position is logged every traceEvery frames ("Player"
     // is the player).
     std::vector<std::string> traced;

@@ -4,7 +4,6 @@
 #include <OgreCamera.h>
 #include <OgreLight.h>
 #include <OgreLogManager.h>
-#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -25,6 +24,7 @@
 #include "gameplay/HeadUpDisplay.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerController.h"
+#include "model/BackgroundLayer.h"
 #include "model/Exit.h"
 #include "model/IRepresentation.h"
 #include "model/Level.h"
@@ -168,9 +168,8 @@ void InGame::setupCamera() {
 void InGame::setupLighting() {
     Ogre::SceneManager* scene = mContext.sceneManager;
     scene->setAmbientLight(Ogre::ColourValue(0.7125f, 0.7125f, 0.6375f, 1.0f));
-    // Stencil shadows need a renderer; headless runs go without.
-    if (Ogre::Root::getSingleton().getRenderSystem())
-        scene->setShadowTechnique(Ogre::SHADOWTYPE_STENCIL_ADDITIVE);
+    // How shadows are drawn is the player's graphics setting, chosen for the
+    // scene once at start (app/GraphicsSettings.h).
     mSun = scene->createLight(mPlayTest ? "PlayTest/Sun" : "Sun");
     mSun->setType(Ogre::Light::LT_DIRECTIONAL);
     mSun->setDiffuseColour(Ogre::ColourValue(0.95f, 0.95f, 0.85f));
@@ -209,10 +208,12 @@ void InGame::loadLevel() {
     }
     mLevel = std::move(level);
     mGameOverShown = false;
+    mExitReached = false;
     mLevelJustLoaded = true;
 
     mLevel->setEnvironment(mContext.sceneManager, mWorld, mContext.soundManager);
     mLevel->setBuilt(true);
+    BackgroundLayer::hideCoveredLayers(*mLevel);
     computeLevelExtent();
 
     if (mContext.soundManager) mContext.soundManager->StopAllSounds();
@@ -546,6 +547,7 @@ void InGame::onTimePaused(Player&, bool on) {
 
 void InGame::onExitReached(LevelElement&, Exit& exit) {
     if (mStepper->isPaused()) return;
+    mExitReached = true;
     if (mPlayTest) {
         mStepper->setPaused(true);
         mRunning = false;

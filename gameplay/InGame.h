@@ -101,6 +101,8 @@ public:
     bool isRunning() const { return mRunning; }
     bool isPlayTest() const { return mPlayTest != nullptr; }
     bool isLeaving() const { return mLeaving; }
+    // Whether the player has reached an exit of the level being played.
+    bool hasReachedExit() const { return mExitReached; }
     bool isPaused() const { return mStepper->isPaused(); }
     bool isTimePaused() const { return mStepper->isTimePaused(); }
     bool isViewingLevel() const { return mStepper->isViewingLevel(); }
@@ -152,6 +154,7 @@ private:
     CEGUI::Window* mSheet = nullptr;
     std::unique_ptr<HeadUpDisplay> mHud;
     bool mRunning = true;
+    bool mExitReached = false;
     std::unique_ptr<Level> mLevel;
     Game mGame;
     boost::shared_ptr<PlayerController> mPlayerController;

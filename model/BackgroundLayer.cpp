@@ -2,7 +2,11 @@
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreMaterial.h>
+#include <OgrePass.h>
 #include <OgreSceneManager.h>
+#include <OgreSubEntity.h>
+#include <OgreTechnique.h>
 
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
@@ -10,6 +14,7 @@
 #include <cmath>
 
 #include "model/IRepresentation.h"
+#include "model/Level.h"
 #include "model/PropertyText.h"
 #include "model/Serialization.h"
 #include "model/ValidationException.h"
@@ -32,6 +37,61 @@ void BackgroundLayer::setBuilt(bool built) {
             entity->setCastShadows(false);
         }
     }
+}
+
+namespace {
+
+// Whether nothing behind the entity shows through it: every pass of every
+// material writes depth without blending or cutting out pixels.
+bool drawnOpaque(const Ogre::Entity& entity) {
+    if (entity.getNumSubEntities() == 0) return false;
+    for (unsigned int i = 0; i < entity.getNumSubEntities(); ++i) {
+        const Ogre::MaterialPtr& material = entity.getSubEntity(i)->getMaterial();
+        if (!material || material->isTransparent()) return false;
+        // The technique the renderer draws with; without a renderer (or
+        // before the material is loaded) the first.
+        const Ogre::Technique* technique = material->getBestTechnique();
+        if (!technique && material->getNumTechniques() > 0) technique = material->getTechnique(0);
+        if (!technique || technique->getNumPasses() == 0) return false;
+        for (unsigned short p = 0; p < technique->getNumPasses(); ++p) {
+            const Ogre::Pass* pass = technique->getPass(p);
+            if (pass->getAlphaRejectFunction() != Ogre::CMPF_ALWAYS_PASS ||
+                !pass->getDepthWriteEnabled() || !pass->getDepthCheckEnabled())
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int BackgroundLayer::hideCoveredLayers(const Level& level) {
+    std::vector<std::pair<const BackgroundLayer*, Ogre::Entity*>> layers;
+    bool covered = false;
+    float coverDepth = 0;
+    for (const auto& entry : level.getElements()) {
+        const auto* layer = dynamic_cast<const BackgroundLayer*>(entry.second.get());
+        if (!layer || !layer->isBuilt()) continue;
+        const IRepresentation& look = *layer->getRepresentation();
+        Ogre::Entity* entity = look.getEntity();
+        if (!entity) continue;
+        layers.emplace_back(layer, entity);
+        // The camera looks along -Z: the nearest layer has the largest z.
+        const float z = look.getPosition().z;
+        if (layer->followsCamera() && look.isVisible() && entity->isVisible() &&
+            drawnOpaque(*entity) && (!covered || z > coverDepth)) {
+            covered = true;
+            coverDepth = z;
+        }
+    }
+    int hidden = 0;
+    for (const auto& layer : layers) {
+        if (covered && layer.first->getRepresentation()->getPosition().z < coverDepth) {
+            layer.second->setVisibilityFlags(0);
+            ++hidden;
+        }
+    }
+    return hidden;
 }
 
 Ogre::Vector3 BackgroundLayer::scaleToFillView(const Ogre::Vector3& unscaledSize,

@@ -4,6 +4,8 @@
 
 #include "model/LevelElement.h"
 
+class Level;
+
 class BackgroundLayer : public LevelElement {
 public:
     // A layer showing "background.mesh".
@@ -25,6 +27,13 @@ public:
     // of a camera distance units in front of it (vertical field of view in
     // degrees, aspect ratio width / height); keeps currentScale.z. A zero
     // size leaves that axis as it was.
+    // Layers behind the nearest shown layer that follows the camera and is
+    // drawn opaque are never seen, yet each would cost the whole view to
+    // draw: they are left out of the picture (their entities are given no
+    // visibility flags), and stay elements of the level. Call once the level
+    // is built. Returns how many layers were left out.
+    static int hideCoveredLayers(const Level& level);
+
     static Ogre::Vector3 scaleToFillView(const Ogre::Vector3& unscaledSize,
                                          const Ogre::Vector3& currentScale, float distance,
                                          float fovYDegrees, float aspectRatio);

@@ -154,6 +154,13 @@ class GameRun:
         with open(self.data_path(name), encoding="utf-8", errors="replace") as f:
             return f.read()
 
+    def stdout(self):
+        try:
+            with open(self.stdout_path, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
     def stderr(self):
         try:
             with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
@@ -184,10 +191,10 @@ class GameRun:
 
     # -- the process ------------------------------------------------------
 
-    def start(self):
+    def start(self, arguments=()):
         check(os.path.isfile(self.game), "the game was not built: %s" % self.game)
         self.process = subprocess.Popen(
-            [self.game], cwd=self.workdir, env=self.env,
+            [self.game] + list(arguments), cwd=self.workdir, env=self.env,
             stdout=open(self.stdout_path, "w"), stderr=open(self.stderr_path, "w"),
             start_new_session=True)
         return self

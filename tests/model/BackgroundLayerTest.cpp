@@ -1,14 +1,19 @@
 // Background layers that follow the camera and fill its view.
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
 #include <OgreSceneNode.h>
+#include <OgreTechnique.h>
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
 #include <cmath>
 
 #include "ModelTestSupport.h"
 #include "model/BackgroundLayer.h"
 #include "model/IRepresentation.h"
+#include "model/Level.h"
 #include "model/ValidationException.h"
 
 using modeltest::SceneTest;
@@ -124,6 +129,71 @@ TEST_F(FollowingLayer, BuiltLayersCastNoShadows) {
     std::unique_ptr<BackgroundLayer> sky = layer(true, 0);
     ASSERT_NE(nullptr, sky->getRepresentation()->getEntity());
     EXPECT_FALSE(sky->getRepresentation()->getEntity()->getCastShadows());
+}
+
+namespace {
+
+class CoveredLayers : public FollowingLayer {
+protected:
+    BackgroundLayer& add(const std::string& name, bool follows, float z,
+                         const std::string& material = "") {
+        auto l = boost::make_shared<BackgroundLayer>(follows);
+        IRepresentation& look = *l->getRepresentation();
+        look.setName(name);
+        look.setModelName(modeltest::boxMesh);
+        look.setPosition(Ogre::Vector3(0, 0, z));
+        look.setHasHitbox(false);
+        if (!material.empty()) look.setMaterialName(material);
+        level.addElement(l);
+        return *l;
+    }
+    void build() {
+        level.setEnvironment(sceneManager, world.get(), nullptr);
+        level.setBuilt(true);
+    }
+    bool drawn(const std::string& name) {
+        return level.getElement(name).getRepresentation()->getEntity()->getVisibilityFlags() != 0;
+    }
+    void TearDown() override {
+        level.setBuilt(false);
+        FollowingLayer::TearDown();
+    }
+
+    Level level;
+};
+
+}  // namespace
+
+// The tutorial's sky behind its hills: never seen, so never drawn. Layers in
+// front of the covering one, and elements of other kinds, are drawn.
+TEST_F(CoveredLayers, LayersBehindTheNearestOpaqueFollowingLayerAreNotDrawn) {
+    add("Sky", true, -400);
+    add("Hills", true, -250);
+    add("Deep", false, -500);
+    add("Mist", false, -100);
+    build();
+    EXPECT_EQ(2, BackgroundLayer::hideCoveredLayers(level));
+    EXPECT_FALSE(drawn("Sky"));
+    EXPECT_FALSE(drawn("Deep"));
+    EXPECT_TRUE(drawn("Hills"));
+    EXPECT_TRUE(drawn("Mist"));
+}
+
+// A layer seen through, a hidden one, or one that stays still (and so may not
+// fill the view) covers nothing.
+TEST_F(CoveredLayers, SeeThroughHiddenOrStillLayersCoverNothing) {
+    Ogre::MaterialPtr glass = Ogre::MaterialManager::getSingleton().create(
+        "Test/SeeThroughLayer", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    glass->getTechnique(0)->getPass(0)->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+    glass->getTechnique(0)->getPass(0)->setDepthWriteEnabled(false);
+    add("Sky", true, -400);
+    add("Clouds", true, -250, "Test/SeeThroughLayer");
+    add("Ghost", true, -200).getRepresentation()->setVisible(false);
+    add("Wall", false, -100);
+    build();
+    EXPECT_EQ(0, BackgroundLayer::hideCoveredLayers(level));
+    EXPECT_TRUE(drawn("Sky"));
+    Ogre::MaterialManager::getSingleton().remove(glass);
 }
 
 TEST(BackgroundLayerBasics, ShowsTheBackgroundMeshAndCopiesItsFlag) {
