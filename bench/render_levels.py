@@ -2,8 +2,9 @@
 """How fast the game draws each bundled level through its whole play-through:
 for every level with a play script in tests/ingame/playthroughs, the real
 game plays it in its window (brindlewick --play, 1/60 s of play a frame, the
-window at 1024 x 768) and this prints, per level, the average frame rate and
-the rate of the slowest one-second window, as `name value unit` lines.
+window at 1024 x 768, shadows as --shadows sets them) and this prints, per
+level, the average frame rate and the rate of the slowest one-second window,
+as `name value unit` lines.
 
     xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" \\
         bench/render_levels.py --build build [TutorialLevel ...]
@@ -28,12 +29,15 @@ from test_scripted_play import RESULT  # noqa: E402
 SCRIPTS = os.path.join(SOURCE, "tests", "ingame", "playthroughs")
 
 
-def play(build, level, runs_root):
+def play(build, level, runs_root, shadows):
     xdg = tempfile.mkdtemp(prefix="bw-render-", dir=runs_root)
     data = os.path.join(xdg, DATA_SUBFOLDER)
     os.makedirs(data)
     with open(os.path.join(data, "ogre.cfg"), "w") as f:
         f.write(OGRE_CFG)
+    if shadows:
+        with open(os.path.join(data, "graphics.cfg"), "w") as f:
+            f.write("Shadows = %s\n" % shadows)
     env = dict(os.environ, XDG_DATA_HOME=xdg, ALSOFT_DRIVERS="null")
     run = subprocess.run([os.path.join(build, "brindlewick"), "--play",
                           os.path.join(build, "levels", level + ".level"), "--script",
@@ -51,6 +55,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build", help="the build folder")
+    parser.add_argument("--shadows", choices=["automatic", "full", "simple", "off"],
+                        help="the graphics.cfg shadow setting to play with (default: none "
+                        "written, so automatic)")
     parser.add_argument("levels", nargs="*", help="levels to play (default: all)")
     options = parser.parse_args()
     if not os.environ.get("DISPLAY"):
@@ -62,7 +69,7 @@ def main():
     worst = None
     try:
         for level in levels:
-            found = play(build, level, runs_root)
+            found = play(build, level, runs_root, options.shadows)
             average, slowest = float(found.group("average")), float(found.group("slowest"))
             print("%s_fps_average %.1f frames/s" % (level, average))
             print("%s_fps_slowest_second %.1f frames/s" % (level, slowest))

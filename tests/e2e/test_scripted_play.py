@@ -84,6 +84,29 @@ def cut_script_fails(args):
         check(found.group("reason") == "script", "the run ended by %s" % found.group("reason"))
 
 
+def graphics_settings(args):
+    """graphics.cfg sets the shadows, a line the game cannot use is named in
+    the log and the rest still applies; without the file a software-drawn
+    display (this one) gets no shadows."""
+    cut = os.path.join(os.path.abspath(args.scratch), "short.txt")
+    os.makedirs(os.path.dirname(cut), exist_ok=True)
+    with open(cut, "w", encoding="utf-8") as f:
+        f.write("0.2 press Right\nend 1\n")
+    settings = {"graphics.cfg": "# mine\nShadows = Simple\nBloom = on\n"}
+    for name, files, expected in [("graphics_default", None, "shadows off (set to automatic"),
+                                  ("graphics_simple", settings, "shadows simple (set to simple")]:
+        with GameRun(name, args, files=files) as game:
+            game.start(["--play", level_file(args, "TutorialLevel"), "--script", cut])
+            played(game, timeout=120)
+            log = game.read_data_file("Ogre.log")
+            check(expected in log, "%s: the log does not say '%s'" % (name, expected))
+            if files:
+                check("graphics.cfg line 3: there is no setting \"Bloom\"" in log,
+                      "the log does not name graphics.cfg's bad line")
+                check(game.read_data_file("graphics.cfg") == settings["graphics.cfg"],
+                      "the game changed graphics.cfg")
+
+
 def bad_command_lines(args):
     """Unknown arguments, a missing script and an unreadable level are told on
     the terminal and end the game with 1 before any window opens."""
@@ -112,6 +135,7 @@ def bad_command_lines(args):
 CASES = {
     "tutorial_to_the_exit": tutorial_to_the_exit,
     "cut_script_fails": cut_script_fails,
+    "graphics_settings": graphics_settings,
     "bad_command_lines": bad_command_lines,
 }
 
