@@ -3,13 +3,13 @@
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/serialization/list.hpp>
+#include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
 #include <filesystem>
 
 #include "elements/Pickup.h"
 #include "model/ArchiveFile.h"
 #include "model/Serialization.h"
-#include "model/SharedPointerLoading.h"
 #include "platform/UserDataFolder.h"
 
 // The pickups are stored through their element base: the archive names each
@@ -31,17 +31,7 @@ Game::Game(const std::string& currentLevelFilename, const std::string& playerNam
     if (!fault.empty()) throw InvalidPlayerNameError(playerName, fault);
 }
 
-// Pickups are a class of the elements above this layer. The sanitizer build's
-// check of a downcast needs the target's type information, which programs of
-// this layer alone (the model's tests) do not link: the two casts to pickups
-// go unchecked there; their type names are checked before.
-#if defined(__clang__)
-#define BW_UNCHECKED_DOWNCAST __attribute__((no_sanitize("vptr")))
-#else
-#define BW_UNCHECKED_DOWNCAST
-#endif
-
-BW_UNCHECKED_DOWNCAST void Game::addCollectable(Pickup& pickup) {
+void Game::addCollectable(Pickup& pickup) {
     mCollectables.push_back(boost::static_pointer_cast<Pickup>(pickup.getElementPtr()));
 }
 
@@ -91,7 +81,7 @@ void Game::save(Archive& ar, const unsigned int) const {
 }
 
 template <class Archive>
-BW_UNCHECKED_DOWNCAST void Game::load(Archive& ar, const unsigned int version) {
+void Game::load(Archive& ar, const unsigned int version) {
     using boost::serialization::make_nvp;
     checkClassVersion(version, "Game");
     std::list<ElementPtr> items;
