@@ -57,8 +57,10 @@ int main(int argc, char* argv[]) {
     }
 
     // Like the loop, set-up failures are shown and end the game, except that
-    // the player closing the configuration dialog is a quiet goodbye.
-    BrindlewickApp* app = nullptr;
+    // the player closing the configuration dialog is a quiet goodbye. After a
+    // failure the app is not deleted, so that its teardown does not write the
+    // options of a game that never ran; it stays reachable until the end.
+    static BrindlewickApp* app = nullptr;
     try {
         app = new BrindlewickApp(scriptedPlay);
         app->go();

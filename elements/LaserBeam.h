@@ -22,7 +22,9 @@ class BeamSpark;
 
 class LaserBeam : public LevelElement {
 public:
-    enum Colour { Red = 0, Green = 1, Blue = 2 };
+    // Stored as numbers; any int is a value of the type, and reading refuses
+    // those that are no colour.
+    enum Colour : int { Red = 0, Green = 1, Blue = 2 };
 
     // How far a beam reaches when it strikes nothing.
     static constexpr float MaxLength = 1500;

@@ -17,6 +17,15 @@
 #include "model/SharedPointerLoading.h"
 #include "model/ValidationException.h"
 
+// A damaged file's half-read mode handler is freed too (model/SharedPointerLoading.h).
+namespace boost {
+template <class Archive>
+void load(Archive& ar, LaserReceiverController::ModeHandlerPtr& pointer,
+          const unsigned int version) {
+    storedpointer::load(ar, pointer, version);
+}
+}  // namespace boost
+
 namespace {
 
 LaserReceiverController::ModeHandlerPtr newHandler(int mode) {

@@ -18,6 +18,14 @@
 #include "model/SharedPointerLoading.h"
 #include "model/ValidationException.h"
 
+// A damaged file's half-read effect handler is freed too (model/SharedPointerLoading.h).
+namespace boost {
+template <class Archive>
+void load(Archive& ar, PickupController::EffectHandlerPtr& pointer, const unsigned int version) {
+    storedpointer::load(ar, pointer, version);
+}
+}  // namespace boost
+
 namespace {
 const float defaultDuration = 20;
 const char* const effectNames[] = {"none", "increased_jump", "increased_speed", "pause_time"};

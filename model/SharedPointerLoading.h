@@ -1,5 +1,5 @@
 // Reading the shared pointers of the game's stored classes (elements, their
-// controllers and representations) without leaking a damaged file's half-read
+// controllers, representations and animations) without leaking a damaged file's half-read
 // object. The archive library makes the object and hands its address to the
 // pointer before reading what it holds; when that reading fails the library
 // lets go of it, and so would its shared pointer loader. Here the half-read
@@ -52,6 +52,10 @@ void load(Archive& ar, ControllerPtr& pointer, const unsigned int version) {
 }
 template <class Archive>
 void load(Archive& ar, RepresentationPtr& pointer, const unsigned int version) {
+    storedpointer::load(ar, pointer, version);
+}
+template <class Archive>
+void load(Archive& ar, AnimationPtr& pointer, const unsigned int version) {
     storedpointer::load(ar, pointer, version);
 }
 

@@ -103,7 +103,10 @@ bw_configure_sanitized() {
 # are listed in config/sanitizers/.
 bw_sanitizer_env() {
   local supp="$BW_ROOT/config/sanitizers"
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:check_initialization_order=1:suppressions=$supp/asan.supp}"
+  # OGRE's image codec allocates pixels with malloc and its images free them
+  # with delete[]; AddressSanitizer cannot suppress that by function, so the
+  # malloc/delete pairing is not checked (every other fault still is).
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:check_initialization_order=1:alloc_dealloc_mismatch=0:suppressions=$supp/asan.supp}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$supp/lsan.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp}"
 }

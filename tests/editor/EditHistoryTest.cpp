@@ -111,7 +111,7 @@ TEST_F(EditHistoryTest, UndoingEverythingGivesTheSameFileAndRedoingGivesTheEdite
         const LevelElement& a = *entry.second;
         const LevelElement& b = redone->getElement(entry.first);
         for (const auto& property : a.getProperties()) {
-            const std::string& other = b.getProperties().at(property.first);
+            const std::string other = b.getProperties().at(property.first);
             if (property.first.compare(0, 12, "Orientation_") == 0) {
                 EXPECT_NEAR(std::stof(property.second), std::stof(other), 1e-6)
                     << entry.first << " " << property.first;

@@ -14,6 +14,7 @@
 #include "model/LevelElement.h"
 #include "model/LevelElementController.h"
 #include "model/PopupController.h"
+#include "model/UnbuiltAnimation.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ TEST(StoredPointers, EveryStoredKindBeginsWithItsStoredBase) {
         expectAtTheStart<IRepresentation>(kind.second->getRepresentation().get(),
                                           kind.first + "'s representation");
     }
+    const UnbuiltAnimation walk("Walk", true, true, 2, 0);
+    expectAtTheStart<IAnimation>(&walk, "an animation");
 }
 
 }  // namespace
