@@ -23,7 +23,6 @@ void SoundChannel::detach() {
 }
 
 void SoundChannel::applySpatial() {
-    const SoundVector zero;
     if (mSound && mSound->is3D()) {
         alSourcei(mSource, AL_SOURCE_RELATIVE, AL_FALSE);
         alSourcef(mSource, AL_ROLLOFF_FACTOR, mSystem.rolloffScale());
