@@ -9,6 +9,7 @@
 #include "app/GraphicsSettings.h"
 #include "app/OptionsFile.h"
 #include "app/StateDelegatorListener.h"
+#include "platform/HeadlessGui.h"
 #include "platform/UserDataFolder.h"
 
 namespace {
@@ -96,8 +97,7 @@ void BrindlewickApp::setupGUI() {
     OgreApp::setupGUI();
     // The look of every window, whichever state comes first (the main menu
     // or a scripted play).
-    CEGUI::SchemeManager& schemes = CEGUI::SchemeManager::getSingleton();
-    if (!schemes.isDefined("TaharezLookSkin")) schemes.createFromFile("TaharezLookSkin.scheme");
+    HeadlessGui::loadGameSkin();
     CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
     for (const char* file :
          {"corinthian-10.font", "arial-10.font", "corinthian-12.font", "arial-12.font"}) {

@@ -28,8 +28,9 @@ CEGUI::System* get();
 std::vector<std::string> searchFolders(const std::string& mediaDir, const std::string& ceguiDir);
 
 // Loads the game's skin ("TaharezLookSkin.scheme") unless it is loaded
-// already, as the main menu does once for the whole game: the in-game
-// read-outs and message signs are made from it.
+// already (loading it twice would throw the second copy away and unregister
+// the window types the first made): the game does at start, the main menu
+// too; the in-game read-outs and message signs are made from it.
 void loadGameSkin();
 
 }  // namespace HeadlessGui

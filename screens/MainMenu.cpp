@@ -2,6 +2,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "platform/HeadlessGui.h"
 #include "screens/ContinueGame.h"
 #include "screens/Credits.h"
 #include "screens/LevelEditorLoadScreen.h"
@@ -11,10 +12,7 @@
 
 MainMenu::MainMenu(StateContext& context) : GuiScreen(context) {
     if (!hasGui()) return;
-    // Loading a scheme that is already there would throw the second copy
-    // away and unregister the window types the first one made.
-    CEGUI::SchemeManager& schemes = CEGUI::SchemeManager::getSingleton();
-    if (!schemes.isDefined("TaharezLookSkin")) schemes.createFromFile("TaharezLookSkin.scheme");
+    HeadlessGui::loadGameSkin();
     CEGUI::GUIContext* gui = guiContext();
     gui->getMouseCursor().setDefaultImage(DefaultCursor);
     gui->setDefaultFont(DefaultFont);

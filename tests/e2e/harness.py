@@ -154,19 +154,19 @@ class GameRun:
         with open(self.data_path(name), encoding="utf-8", errors="replace") as f:
             return f.read()
 
-    def stdout(self):
+    @staticmethod
+    def _output(path):
         try:
-            with open(self.stdout_path, encoding="utf-8", errors="replace") as f:
+            with open(path, encoding="utf-8", errors="replace") as f:
                 return f.read()
         except OSError:
             return ""
 
+    def stdout(self):
+        return self._output(self.stdout_path)
+
     def stderr(self):
-        try:
-            with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
-                return f.read()
-        except OSError:
-            return ""
+        return self._output(self.stderr_path)
 
     def read_options(self):
         """The bindings in options.cfg as a list of (action, which, value)."""
