@@ -179,6 +179,9 @@ std::string BookkeepingCheck::introduceClass(const StartTag& tag, long id, int& 
         return "a class id is introduced twice";
     const auto name = a.find("class_name");
     if (name != a.end()) {
+        // The library reads a name only up to a NUL byte, and would take
+        // "Mirror\0Controller" for a second "Mirror".
+        if (name->second.find('\0') != std::string::npos) return "a class name holds a NUL byte";
         if (!key(name->second).reader)
             return "it names a class '" + name->second + "' that cannot be read";
         if (!mClassNames.insert(name->second).second) return "a class name is introduced twice";

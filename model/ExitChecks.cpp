@@ -27,7 +27,8 @@ ElementCheckRegistration gNextLevelBeside("Exit", [](const LevelElement& element
     const std::string exit = "the exit \"" + element.getName() + "\"";
     if (next.empty()) {
         report.warning(exit + " names no next level");
-    } else if (!std::filesystem::is_regular_file(where.folder + next)) {
+    } else if (std::error_code error;  // a name too long for a file names no file
+               !std::filesystem::is_regular_file(where.folder + next, error)) {
         report.warning(exit + " leads to \"" + next + "\", which is not beside this level");
     }
 });

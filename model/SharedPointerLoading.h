@@ -6,15 +6,48 @@
 // object is deleted before the error goes on. The address the library hands
 // over is that of the most derived object, so each of these classes must be
 // the first base of every class stored through it (a test checks the kinds).
+// A damaged file may name a class of another kind where one of these belongs
+// (a representation where a controller should be); the library makes that
+// object, reads it, and then refuses it, so the object is deleted as what it
+// is, never as one of these.
 #pragma once
 
 #include <boost/archive/archive_exception.hpp>
+#include <boost/serialization/extended_type_info_typeid.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/shared_ptr.hpp>
+#include <typeinfo>
 
 #include "model/Pointers.h"
 
 namespace storedpointer {
+
+// Finds the archive library's record of a class by its run-time type, which
+// the library keeps to itself.
+class KindRecords : public boost::serialization::typeid_system::extended_type_info_typeid_0 {
+public:
+    // Any record can search them all.
+    static const boost::serialization::extended_type_info* find(
+        const extended_type_info_typeid_0& any, const std::type_info& type) {
+        return (any.*&KindRecords::get_extended_type_info)(type);
+    }
+};
+
+// Deletes what the library made for a T, whatever class it really is: its
+// run-time type is read from the object itself (its type information sits
+// at the address handed over), and the library's record of that class
+// deletes it as one. An object of a class the library does not know cannot
+// have come from it and is left.
+template <class T>
+__attribute__((no_sanitize("vptr"))) void deleteHalfRead(T* object) {
+    if (!object) return;
+    const auto& record = boost::serialization::singleton<
+        typename boost::serialization::type_info_implementation<T>::type>::get_const_instance();
+    if (const boost::serialization::extended_type_info* kind =
+            KindRecords::find(record, typeid(*object))) {
+        kind->destroy(object);
+    }
+}
 
 template <class Archive, class T>
 void load(Archive& ar, boost::shared_ptr<T>& pointer, unsigned int version) {
@@ -28,7 +61,7 @@ void load(Archive& ar, boost::shared_ptr<T>& pointer, unsigned int version) {
     try {
         ar >> boost::serialization::make_nvp("px", read);
     } catch (...) {
-        delete read;
+        deleteHalfRead(read);
         throw;
     }
     auto& helper =

@@ -269,6 +269,38 @@ TEST_F(MalformedFiles, ClassIdsOutOfOrder) {
         replaced(good, "class_name=\"DefaultController\"", "class_name=\"UnbuiltAnimation\""));
 }
 
+// The file's class id of the class named, or "" when it names none.
+std::string classIdOf(const std::string& text, const std::string& className) {
+    std::smatch match;
+    const std::regex pattern("class_id=\"([0-9]+)\" class_name=\"" + className + "\"");
+    return std::regex_search(text, match, pattern) ? match[1].str() : "";
+}
+
+TEST_F(MalformedFiles, AnObjectOfAnotherKindWhereAPointerBelongs) {
+    // A controller pointer that names the representation class, and a
+    // representation pointer that names an element class: the reader makes
+    // and reads that object before it finds it is of the wrong kind, and it
+    // must then be freed as what it is (it once ended the game).
+    const std::string representation = classIdOf(good, "UnbuiltRepresentation");
+    const std::string controller = classIdOf(good, "DefaultController");
+    const std::string exit = classIdOf(good, "Exit");
+    ASSERT_FALSE(representation.empty() || controller.empty() || exit.empty());
+    const std::string laterController = "<px class_id_reference=\"" + controller + "\"";
+    ASSERT_NE(std::string::npos, good.find(laterController)) << good;
+    expectRefused(
+        replaced(good, laterController, "<px class_id_reference=\"" + representation + "\""));
+    const std::string laterRepresentation = "<px class_id_reference=\"" + representation + "\"";
+    ASSERT_NE(std::string::npos, good.find(laterRepresentation));
+    expectRefused(replaced(good, laterRepresentation, "<px class_id_reference=\"" + exit + "\""));
+}
+
+TEST_F(MalformedFiles, AClassNameWithANulByte) {
+    // The reader would stop at the NUL and take it for the exit's class again.
+    expectRefused(replaced(good, "class_name=\"BackgroundLayer\"",
+                           std::string("class_name=\"Exit\0Controller\"", 28)),
+                  "NUL byte");
+}
+
 TEST_F(MalformedFiles, AClassRegisteredBeforeItsFirstAppearanceIsOurs) {
     // The first element is an exit: the element class gets its id when the
     // first element pointer is read, and first appears later, inside the
