@@ -11,6 +11,7 @@
 #include "app/StateDelegatorListener.h"
 #include "platform/HeadlessGui.h"
 #include "platform/UserDataFolder.h"
+#include "platform/WindowPointer.h"
 
 namespace {
 
@@ -90,6 +91,18 @@ void BrindlewickApp::createFrameListener() {
     }
     frameListener = new StateDelegatorListener(keyboard, mouse, joystick, camera, sceneManager,
                                                guiSystem, soundManager, options, first);
+    if (window) {
+        _XDisplay* display = nullptr;
+        unsigned long xWindow = 0;
+        window->getCustomAttribute("XDISPLAY", &display);
+        window->getCustomAttribute("WINDOW", &xWindow);
+        if (display && xWindow) {
+            static_cast<StateDelegatorListener*>(frameListener)
+                ->setPointerSource([pointer = WindowPointer(display, xWindow)](int& x, int& y) {
+                    return pointer.position(x, y);
+                });
+        }
+    }
     root->addFrameListener(frameListener);
 }
 

@@ -1,10 +1,14 @@
 #include "app/StateDelegatorListener.h"
 
+#include <CEGUI/GUIContext.h>
+#include <CEGUI/MouseCursor.h>
+#include <CEGUI/System.h>
 #include <OgreCamera.h>
 #include <OgreLogManager.h>
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
@@ -107,7 +111,23 @@ bool StateDelegatorListener::frameEnded(const Ogre::FrameEvent& evt) {
 
 bool StateDelegatorListener::mouseMoved(const OIS::MouseEvent& arg) {
     if (stateStack.empty() || !currentState) return true;
-    return currentState->mouseMoved(arg);
+    const bool goOn = currentState->mouseMoved(arg);
+    keepCursorUnderPointer();
+    return goOn;
+}
+
+void StateDelegatorListener::keepCursorUnderPointer() {
+    if (!pointerSource || !context.guiSystem) return;
+    int x = 0;
+    int y = 0;
+    if (!pointerSource(x, y)) return;
+    CEGUI::GUIContext& gui = context.guiSystem->getDefaultGUIContext();
+    const CEGUI::Vector2f at = gui.getMouseCursor().getPosition();
+    // Outside the window the cursor stays at the edge, as the GUI keeps it.
+    if (std::abs(at.d_x - static_cast<float>(x)) >= 1.0f ||
+        std::abs(at.d_y - static_cast<float>(y)) >= 1.0f) {
+        gui.injectMousePosition(static_cast<float>(x), static_cast<float>(y));
+    }
 }
 
 bool StateDelegatorListener::mousePressed(const OIS::MouseEvent& arg, OIS::MouseButtonID id) {

@@ -40,6 +40,12 @@ public:
     bool axisMoved(const OIS::JoyStickEvent& arg, int axis) override;
     // Slider and point-of-view events keep the do-nothing behaviour.
 
+    // Where the pointer really is in the window (x, y in pixels; false when
+    // unknown). Given, the GUI's cursor is put back under the pointer after
+    // each mouse move, should relative motion have left it behind.
+    typedef std::function<bool(int& x, int& y)> PointerSource;
+    void setPointerSource(PointerSource source) { pointerSource = std::move(source); }
+
     const std::vector<OgreListener*>& getStateStack() const { return stateStack; }
     OgreListener* getCurrentState() const { return currentState; }
 
@@ -56,6 +62,9 @@ private:
     void removeAndDelete(OgreListener* state);
     // Logs the state's class name if it is not the one logged last.
     void announce(OgreListener* state);
+    void keepCursorUnderPointer();
+
+    PointerSource pointerSource;
 
     OIS::Keyboard* keyboard;
     OIS::Mouse* mouse;

@@ -8,7 +8,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import GameRun, check, check_not_blank, fail, image_stats, run_cases  # noqa: E402
+from harness import (GameRun, check, check_not_blank, fail, image_stats, run_cases,  # noqa: E402
+                     xdotool)
 from test_firstplay import difference, open_menu, wait_for_change, wait_for_screen  # noqa: E402
 
 # Button centres as fractions of the window: position + half the size.
@@ -153,10 +154,38 @@ def credits_and_escape(args):
         game.expect_exit(0)
 
 
+def pointer_back_from_outside_the_window(args):
+    """A drag that leaves the window (the button held, so the game still
+    hears the pointer out there) and a click back inside: the menu's cursor
+    is where the pointer is, and the click opens the button under it. The
+    cursor used to stop at the window's edge and stay that far off after."""
+    with GameRun("pointer_back_from_outside_the_window", args) as game:
+        menu = open_menu(game)
+        wx, wy, w, h = game.geometry()
+        game.move_mouse(w // 2, h // 3)
+        for _ in range(3):
+            xdotool("mousedown", 1)
+            for step in range(1, 6):
+                xdotool("mousemove", "--sync", wx + w // 2 + step * (w // 2 + 150) // 5,
+                        wy + h // 3 + step * (2 * h // 3 + 120) // 5)
+                time.sleep(0.05)
+            xdotool("mouseup", 1)
+            time.sleep(0.2)
+            game.move_mouse(w // 3, h // 4)
+        game.click_relative(*CREDITS_MENU_BUTTON)
+        wait_for_change(game, "credits", [menu], 0.05, timeout=15,
+                        what="the credits, clicked after the pointer came back into the window")
+        game.key("Escape")
+        game.settle(1.0)
+        game.key("Escape")
+        game.expect_exit(0)
+
+
 CASES = {
     "continue_by_mouse": continue_by_mouse,
     "load_game_and_play": load_game_and_play,
     "credits_and_escape": credits_and_escape,
+    "pointer_back_from_outside_the_window": pointer_back_from_outside_the_window,
 }
 
 if __name__ == "__main__":
