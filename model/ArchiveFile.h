@@ -68,6 +68,7 @@ void loadFromFile(const std::string& path, const char* rootName, T& into) {
     const std::string fault = archivefile::findTopItemFault(text, rootName);
     if (!fault.empty()) throw ArchiveFileError(path, archivefile::readFailure(path, fault));
     std::istringstream in(text);
+    storedpointer::ReadingSession session;
     try {
         try {
             boost::archive::xml_iarchive archive(in);

@@ -132,6 +132,7 @@ void Level::addHighScore(const std::string& playerName, const Time& time) {
 
 std::unique_ptr<Level> Level::load(const std::string& path) {
     Level* level = nullptr;
+    storedpointer::BeingRead<Level> beingRead(level);
     try {
         loadFromFile(path, "Level", level);
     } catch (...) {

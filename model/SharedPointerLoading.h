@@ -16,7 +16,10 @@
 #include <boost/serialization/extended_type_info_typeid.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/shared_ptr.hpp>
+#include <functional>
 #include <typeinfo>
+#include <unordered_set>
+#include <vector>
 
 #include "model/Pointers.h"
 
@@ -49,6 +52,65 @@ __attribute__((no_sanitize("vptr"))) void deleteHalfRead(T* object) {
     }
 }
 
+// What the reading under way has made: the objects still being read further
+// up, and those already handed to their owners. A damaged file may point at
+// one of them (by its object id) under a class of another kind, and the
+// library then gives up with that object in the pointer: it is not this
+// pointer's half-read object, and its owner frees it.
+struct ReadingRecord {
+    std::vector<std::function<const void*()>> beingRead;
+    std::unordered_set<const void*> handedOver;
+    int sessions = 0;
+};
+
+inline ReadingRecord& readingRecord() {
+    static thread_local ReadingRecord record;
+    return record;
+}
+
+// Held while a file is read (outermost first): the objects of an earlier
+// reading are forgotten.
+class ReadingSession {
+public:
+    ReadingSession() {
+        if (readingRecord().sessions++ == 0) readingRecord().handedOver.clear();
+    }
+    ~ReadingSession() {
+        if (--readingRecord().sessions == 0) readingRecord().handedOver.clear();
+    }
+    ReadingSession(const ReadingSession&) = delete;
+    ReadingSession& operator=(const ReadingSession&) = delete;
+};
+
+// Held while the object the library puts into slot is read.
+template <class T>
+class BeingRead {
+public:
+    explicit BeingRead(T*& slot) {
+        readingRecord().beingRead.push_back([&slot] { return static_cast<const void*>(slot); });
+    }
+    ~BeingRead() {
+        ReadingRecord& record = readingRecord();
+        record.beingRead.pop_back();
+        // A reading outside a file (a copy through an archive in memory)
+        // ends with its outermost object.
+        if (record.beingRead.empty() && record.sessions == 0) record.handedOver.clear();
+    }
+    BeingRead(const BeingRead&) = delete;
+    BeingRead& operator=(const BeingRead&) = delete;
+};
+
+// Whether the object in the innermost slot being read is that pointer's own
+// half-read object: not an object further up, nor one already owned.
+inline bool isOwnHalfRead(const void* object) {
+    const ReadingRecord& record = readingRecord();
+    if (!object || record.handedOver.count(object)) return false;
+    for (std::size_t i = 0; i + 1 < record.beingRead.size(); ++i) {
+        if (record.beingRead[i]() == object) return false;
+    }
+    return true;
+}
+
 template <class Archive, class T>
 void load(Archive& ar, boost::shared_ptr<T>& pointer, unsigned int version) {
     // Version 0 is the form of archive libraries older than any this game
@@ -58,16 +120,18 @@ void load(Archive& ar, boost::shared_ptr<T>& pointer, unsigned int version) {
             boost::archive::archive_exception::unsupported_class_version, "shared pointer");
     }
     T* read = nullptr;
+    BeingRead<T> beingRead(read);
     try {
         ar >> boost::serialization::make_nvp("px", read);
     } catch (...) {
-        deleteHalfRead(read);
+        if (isOwnHalfRead(read)) deleteHalfRead(read);
         throw;
     }
     auto& helper =
         ar.template get_helper<boost::serialization::shared_ptr_helper<boost::shared_ptr>>(
             boost::serialization::shared_ptr_helper_id);
     helper.reset(pointer, read);
+    if (read) readingRecord().handedOver.insert(read);
 }
 
 }  // namespace storedpointer
