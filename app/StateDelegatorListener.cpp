@@ -123,7 +123,8 @@ void StateDelegatorListener::keepCursorUnderPointer() {
     if (!pointerSource(x, y)) return;
     CEGUI::GUIContext& gui = context.guiSystem->getDefaultGUIContext();
     const CEGUI::Vector2f at = gui.getMouseCursor().getPosition();
-    // Outside the window the cursor stays at the edge, as the GUI keeps it.
+    // The GUI keeps its cursor inside the window: with the pointer outside,
+    // the cursor waits at the edge.
     if (std::abs(at.d_x - static_cast<float>(x)) >= 1.0f ||
         std::abs(at.d_y - static_cast<float>(y)) >= 1.0f) {
         gui.injectMousePosition(static_cast<float>(x), static_cast<float>(y));

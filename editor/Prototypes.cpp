@@ -50,6 +50,8 @@ PrototypeMap loadFolder(const std::string& folder) {
 
 bool isFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
+    // 255 bytes is the longest file name Linux file systems take.
+    if (name.size() + std::string(".element").size() > 255) return false;
     for (const char c : name) {
         const unsigned char u = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) return false;

@@ -24,8 +24,8 @@ PrototypeMap loadFolder(const std::string& folder);
 PrototypeMap builtIn();
 
 // Whether a prototype's name can name its file: not empty, not "." or "..",
-// and without '/', '\\' or control characters (a NUL byte would cut the
-// file name short).
+// without '/', '\\' or control characters (a NUL byte would cut the file
+// name short), and short enough for a file name with ".element" after it.
 bool isFileName(const std::string& name);
 
 // Writes every prototype to folder + name + ".element" (item "Element").
