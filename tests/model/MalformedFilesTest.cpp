@@ -294,6 +294,16 @@ TEST_F(MalformedFiles, AnObjectOfAnotherKindWhereAPointerBelongs) {
     expectRefused(replaced(good, laterRepresentation, "<px class_id_reference=\"" + exit + "\""));
 }
 
+TEST_F(MalformedFiles, TheTopItemOrAPointerWithoutAClassId) {
+    expectRefused(
+        replaced(good, "<Level class_id=\"0\" tracking_level=\"1\" version=\"1\" object_id=\"_0\">",
+                 "<Level >"),
+        "no class id");
+    std::smatch pointer;
+    ASSERT_TRUE(std::regex_search(good, pointer, std::regex("<px class_id_reference=\"[0-9]+\" ")));
+    expectRefused(replaced(good, pointer[0].str(), "<px "), "no class id");
+}
+
 TEST_F(MalformedFiles, AClassNameWithANulByte) {
     // The reader would stop at the NUL and take it for the exit's class again.
     expectRefused(replaced(good, "class_name=\"BackgroundLayer\"",
