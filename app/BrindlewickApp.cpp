@@ -89,18 +89,18 @@ void BrindlewickApp::createFrameListener() {
             return new ScriptedPlayState(context, mScriptedPlay, mExitStatus);
         };
     }
-    frameListener = new StateDelegatorListener(keyboard, mouse, joystick, camera, sceneManager,
-                                               guiSystem, soundManager, options, first);
+    auto* listener = new StateDelegatorListener(keyboard, mouse, joystick, camera, sceneManager,
+                                                guiSystem, soundManager, options, first);
+    frameListener = listener;
     if (window) {
         _XDisplay* display = nullptr;
         unsigned long xWindow = 0;
         window->getCustomAttribute("XDISPLAY", &display);
         window->getCustomAttribute("WINDOW", &xWindow);
         if (display && xWindow) {
-            static_cast<StateDelegatorListener*>(frameListener)
-                ->setPointerSource([pointer = WindowPointer(display, xWindow)](int& x, int& y) {
-                    return pointer.position(x, y);
-                });
+            listener->setPointerSource([pointer = WindowPointer(display, xWindow)](int& x, int& y) {
+                return pointer.position(x, y);
+            });
         }
     }
     root->addFrameListener(frameListener);

@@ -3,6 +3,7 @@
 #include <OgreLogManager.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -13,6 +14,9 @@
 namespace prototypes {
 
 namespace {
+
+// Each prototype is stored in a file of its name with this after it.
+const char* const kFileExtension = ".element";
 
 void logLine(const std::string& line) {
     if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr()) log->logMessage(line);
@@ -28,7 +32,7 @@ PrototypeMap loadFolder(const std::string& folder) {
     if (error) return prototypes;
     for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
         if (error) break;
-        if (it->path().extension() == ".element") files.push_back(it->path());
+        if (it->path().extension() == kFileExtension) files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
@@ -51,7 +55,7 @@ PrototypeMap loadFolder(const std::string& folder) {
 bool isFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     // 255 bytes is the longest file name Linux file systems take.
-    if (name.size() + std::string(".element").size() > 255) return false;
+    if (name.size() + std::strlen(kFileExtension) > 255) return false;
     for (const char c : name) {
         const unsigned char u = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) return false;
@@ -70,7 +74,7 @@ int writeFolder(const PrototypeMap& prototypes, const std::string& folder) {
             continue;
         }
         try {
-            saveToFile(folder + name + ".element", "Element", entry.second);
+            saveToFile(folder + name + kFileExtension, "Element", entry.second);
             ++written;
         } catch (const std::exception& e) {
             logLine(std::string("Brindlewick: Couldn't write the prototype: ") + e.what());

@@ -118,8 +118,8 @@ const KeyInfo& BookkeepingCheck::key(const std::string& name) {
 
 std::string BookkeepingCheck::visit(const StartTag& tag) {
     const auto& a = tag.attributes;
-    const bool hasClassId = !a.empty() && a.count("class_id") != 0;
-    const bool hasClassReference = !a.empty() && a.count("class_id_reference") != 0;
+    const bool hasClassId = a.count("class_id") != 0;
+    const bool hasClassReference = a.count("class_id_reference") != 0;
     // The reader takes a class id from the top item and from every pointer,
     // and reads whatever lies in memory when the file has none.
     if ((tag.depth == 1 || tag.name == "px") && !hasClassId && !hasClassReference)

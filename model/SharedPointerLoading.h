@@ -60,7 +60,6 @@ __attribute__((no_sanitize("vptr"))) void deleteHalfRead(T* object) {
 struct ReadingRecord {
     std::vector<std::function<const void*()>> beingRead;
     std::unordered_set<const void*> handedOver;
-    int sessions = 0;
 };
 
 inline ReadingRecord& readingRecord() {
@@ -68,36 +67,36 @@ inline ReadingRecord& readingRecord() {
     return record;
 }
 
-// Held while a file is read (outermost first): the objects of an earlier
-// reading are forgotten.
-class ReadingSession {
+// One level of the reading under way; the objects handed over are forgotten
+// when the outermost ends (a whole file, or a copy through an archive in
+// memory).
+class ReadingFrame {
 public:
-    ReadingSession() {
-        if (readingRecord().sessions++ == 0) readingRecord().handedOver.clear();
+    explicit ReadingFrame(std::function<const void*()> object) {
+        readingRecord().beingRead.push_back(std::move(object));
     }
-    ~ReadingSession() {
-        if (--readingRecord().sessions == 0) readingRecord().handedOver.clear();
+    ~ReadingFrame() {
+        ReadingRecord& record = readingRecord();
+        record.beingRead.pop_back();
+        if (record.beingRead.empty()) record.handedOver.clear();
     }
-    ReadingSession(const ReadingSession&) = delete;
-    ReadingSession& operator=(const ReadingSession&) = delete;
+    ReadingFrame(const ReadingFrame&) = delete;
+    ReadingFrame& operator=(const ReadingFrame&) = delete;
+};
+
+// Held while a file is read: its pointers, each outermost in its own right,
+// share one reading.
+class ReadingSession : public ReadingFrame {
+public:
+    ReadingSession() : ReadingFrame([] { return nullptr; }) {}
 };
 
 // Held while the object the library puts into slot is read.
 template <class T>
-class BeingRead {
+class BeingRead : public ReadingFrame {
 public:
-    explicit BeingRead(T*& slot) {
-        readingRecord().beingRead.push_back([&slot] { return static_cast<const void*>(slot); });
-    }
-    ~BeingRead() {
-        ReadingRecord& record = readingRecord();
-        record.beingRead.pop_back();
-        // A reading outside a file (a copy through an archive in memory)
-        // ends with its outermost object.
-        if (record.beingRead.empty() && record.sessions == 0) record.handedOver.clear();
-    }
-    BeingRead(const BeingRead&) = delete;
-    BeingRead& operator=(const BeingRead&) = delete;
+    explicit BeingRead(T*& slot)
+        : ReadingFrame([&slot] { return static_cast<const void*>(slot); }) {}
 };
 
 // Whether the object in the innermost slot being read is that pointer's own
