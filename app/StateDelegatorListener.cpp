@@ -8,13 +8,16 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
 
 #include "app/FirstState.h"
 #include "app/SoundManager.h"
+#include "platform/FreedMemory.h"
 
 StateDelegatorListener::StateDelegatorListener(OIS::Keyboard* keyboard, OIS::Mouse* mouse,
                                                OIS::JoyStick* joystick, Ogre::Camera* camera,
@@ -53,6 +56,24 @@ void StateDelegatorListener::removeAndDelete(OgreListener* state) {
     if (it != stateStack.end()) stateStack.erase(it);
     if (state == announcedState) announcedState = nullptr;
     delete state;
+    // Two frames on: the GUI frees the closed screen's windows when it next
+    // draws.
+    framesUntilGivingBack = 2;
+}
+
+void StateDelegatorListener::giveBackFreedMemory() {
+    if (framesUntilGivingBack == 0 || --framesUntilGivingBack > 0) return;
+    const auto start = std::chrono::steady_clock::now();
+    const long kib = FreedMemory::giveBack();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr();
+    if (log && kib >= 1024) {
+        char line[96];
+        std::snprintf(line, sizeof line,
+                      "Brindlewick: gave %ld KiB of freed memory back in %.1f ms", kib, ms);
+        log->logMessage(line);
+    }
 }
 
 void StateDelegatorListener::announce(OgreListener* state) {
@@ -74,6 +95,7 @@ void StateDelegatorListener::announce(OgreListener* state) {
 bool StateDelegatorListener::frameStarted(const Ogre::FrameEvent& evt) {
     if (stateStack.empty()) return false;
 
+    giveBackFreedMemory();
     currentState = stateStack.back();
     announce(currentState);
     if (!currentState->frameStarted(evt)) {

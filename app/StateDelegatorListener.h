@@ -63,6 +63,9 @@ private:
     // Logs the state's class name if it is not the one logged last.
     void announce(OgreListener* state);
     void keepCursorUnderPointer();
+    // A closed screen's memory is handed back to the system a little after
+    // it is deleted (see platform/FreedMemory.h).
+    void giveBackFreedMemory();
 
     PointerSource pointerSource;
 
@@ -75,4 +78,5 @@ private:
     // The state named in the log last (cleared when it is deleted, so that a
     // new state at its address is named too).
     const OgreListener* announcedState = nullptr;
+    int framesUntilGivingBack = 0;
 };

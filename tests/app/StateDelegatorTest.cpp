@@ -4,12 +4,14 @@
 #include <OgreLogManager.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/StateDelegatorListener.h"
+#include "support/Sanitizer.h"
 #include "tests/app/FakeInput.h"
 
 using bwtest::FakeJoyStick;
@@ -120,8 +122,10 @@ public:
     void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool,
                        const Ogre::String&, bool&) override {
         if (message.rfind("Brindlewick: on screen ", 0) == 0) lines.push_back(message.substr(23));
+        all.push_back(message);
     }
-    std::vector<std::string> lines;
+    std::vector<std::string> lines;  // the screens named
+    std::vector<std::string> all;
 
 private:
     std::unique_ptr<Ogre::LogManager> own;
@@ -359,6 +363,46 @@ TEST_F(StateDelegatorTest, EachStateThatComesOnTopIsNamedInTheLogOnce) {
     frame();
     EXPECT_EQ(log.lines,
               (std::vector<std::string>{"TestState", "CreditsState", "TestState", "CreditsState"}));
+}
+
+// A screen that held much memory in small pieces, as a level does.
+class HeavyState : public TestState {
+public:
+    HeavyState(const std::string& name, Journal& journal, StateContext& context)
+        : TestState(name, journal, context) {
+        for (int i = 0; i < 40000; ++i) {
+            pieces.emplace_back(new char[1000]);
+            std::memset(pieces.back().get(), 1, 1000);
+        }
+    }
+    std::vector<std::unique_ptr<char[]>> pieces;
+};
+
+TEST_F(StateDelegatorTest, AClosedScreensMemoryIsGivenBackToTheSystem) {
+    if (bwtest::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps its pages";
+    ScreenLog log;
+    HeavyState* level = nullptr;
+    first->onStarted = [&](TestState& self) {
+        if (level) return;
+        level = new HeavyState("level", journal, self.context);
+        self.context.stateStack->push_back(level);
+    };
+    frame();
+    // Something allocated after the level, still in use, keeps the freed
+    // pieces from lying at the top of the heap, where they would go anyway.
+    std::unique_ptr<char[]> later(new char[1000]);
+    std::memset(later.get(), 2, 1000);
+    frame();
+    level->finishInStarted = true;
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_FALSE(journal.alive["level"]);
+
+    long given = 0;
+    for (const std::string& line : log.all) {
+        std::sscanf(line.c_str(), "Brindlewick: gave %ld KiB of freed memory back", &given);
+    }
+    EXPECT_GT(given, 30 * 1024) << "the level's 39 MiB stayed with the game";
+    EXPECT_EQ(later[999], 2);
 }
 
 TEST(StateDelegatorWithoutJoystick, RunsWithNoJoystickAndLeavesStatesToTheOwnerAtTheEnd) {

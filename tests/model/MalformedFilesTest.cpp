@@ -17,6 +17,7 @@
 #include "model/LevelElementController.h"
 #include "model/UnbuiltAnimation.h"
 #include "model/UnbuiltRepresentation.h"
+#include "support/Sanitizer.h"
 
 using modeltest::readText;
 using modeltest::TempFolder;
@@ -390,17 +391,7 @@ TEST_F(MalformedFiles, RandomDamageNeverCrashes) {
 // The heap in use, in bytes. Sanitizer builds have an allocator of their own
 // (and find leaks themselves): there the figure is not kept.
 std::size_t heapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-    return 0;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return 0;
-#else
-    return mallinfo2().uordblks;
-#endif
-#else
-    return mallinfo2().uordblks;
-#endif
+    return bwtest::kUnderAddressSanitizer ? 0 : mallinfo2().uordblks;
 }
 
 // A file damaged inside an element, its controller or its representation
