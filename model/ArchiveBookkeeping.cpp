@@ -277,18 +277,27 @@ std::string findBookkeepingFault(const std::string& text) {
     std::size_t at = text.find('<');
     while (at != std::string::npos) {
         if (at + 1 < text.size() && (text[at + 1] == '?' || text[at + 1] == '!')) {
-            at = text.find('<', at + 1);
+            // The declaration, a comment or the document type, read to its
+            // own end: a "<" inside one starts no tag.
+            const char* end = text[at + 1] == '?'                ? "?>"
+                              : text.compare(at, 4, "<!--") == 0 ? "-->"
+                                                                 : ">";
+            const std::size_t past = text.find(end, at + 2);
+            if (past == std::string::npos) return "a tag is not closed";
+            at = text.find('<', past);
             continue;
         }
         const std::size_t close = text.find('>', at);
         if (close == std::string::npos) return "a tag is not closed";
         if (text[at + 1] == '/') {
+            // A stray end before the first item would put this count of
+            // depths off from the reader's, and the checks below on the
+            // wrong items.
+            if (openAt.empty()) return "a tag is closed that was never opened";
             --depth;
-            if (!openAt.empty()) {
-                path.resize(openAt.back());
-                openAt.pop_back();
-                children.pop_back();
-            }
+            path.resize(openAt.back());
+            openAt.pop_back();
+            children.pop_back();
             at = text.find('<', close);
             continue;
         }

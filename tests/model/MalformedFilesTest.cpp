@@ -305,6 +305,21 @@ TEST_F(MalformedFiles, TheTopItemOrAPointerWithoutAClassId) {
     expectRefused(replaced(good, pointer[0].str(), "<px "), "no class id");
 }
 
+TEST_F(MalformedFiles, ATagHiddenInTheDeclarationOrBeforeTheLevel) {
+    // The reader takes the declaration to its "?>": a closing tag inside it
+    // closes nothing, and what follows is checked as in any other file.
+    const std::string hidden =
+        replaced(good, "standalone=\"yes\"", "stan</boost_serializatidalone=\"yes\"");
+    writeText(path, hidden);
+    EXPECT_EQ(3u, Level::load(path)->getElements().size());
+    expectRefused(replaced(hidden, "<Level class_id=\"0\" tracking_level=\"1\"",
+                           "<Level class_id=\"0\" tracking_level=\"5\""),
+                  "tracking level");
+    expectRefused(replaced(good, "<!DOCTYPE boost_serialization>",
+                           "<!DOCTYPE boost_serialization></Level>"),
+                  "never opened");
+}
+
 TEST_F(MalformedFiles, AClassNameWithANulByte) {
     // The reader would stop at the NUL and take it for the exit's class again.
     expectRefused(replaced(good, "class_name=\"BackgroundLayer\"",
