@@ -10,7 +10,7 @@ namespace bwmedia {
 using Ogre::Vector3;
 
 namespace {
-const Vector3 kX = Vector3::UNIT_X, kY = Vector3::UNIT_Y, kZ = Vector3::UNIT_Z;
+const Vector3 kX = Vector3::UNIT_X, kZ = Vector3::UNIT_Z;
 // Turns the lathe axis (Y) onto +X.
 const Ogre::Quaternion kAlongX = degreesAbout(-90, kZ);
 
