@@ -116,9 +116,10 @@ const LevelScriptCommand sign{
         look.setPosition(line.point(2));
         look.setScale(Ogre::Vector3(width, height, SignDepth) / SignMeshSize);
         look.setMass(SceneryMass);
-        auto* popup = new PopupController(*element);
-        popup->setMessage(line.rest(6));
-        element->setController(ControllerPtr(popup));
+        // Owned at once: a message the sign refuses throws.
+        ControllerPtr controller(new PopupController(*element));
+        static_cast<PopupController&>(*controller).setMessage(line.rest(6));
+        element->setController(controller);
         line.add(level, element, line.word(1));
     }};
 
