@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "model/BackgroundLayer.h"
@@ -22,6 +21,7 @@
 #include "model/LevelElement.h"
 #include "model/LevelElementController.h"
 #include "physics/World.h"
+#include "platform/FreedMemory.h"
 #include "support/HeadlessOgre.h"
 
 namespace {
@@ -78,10 +78,7 @@ double seconds(std::chrono::steady_clock::time_point from) {
 
 // The resident memory of this process, in megabytes.
 double residentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * 4096 / (1024 * 1024);
+    return FreedMemory::residentKiB() / 1024.0;
 }
 
 double median(std::vector<double> values) {

@@ -117,9 +117,9 @@ const LevelScriptCommand sign{
         look.setScale(Ogre::Vector3(width, height, SignDepth) / SignMeshSize);
         look.setMass(SceneryMass);
         // Owned at once: a message the sign refuses throws.
-        ControllerPtr controller(new PopupController(*element));
-        static_cast<PopupController&>(*controller).setMessage(line.rest(6));
-        element->setController(controller);
+        boost::shared_ptr<PopupController> popup(new PopupController(*element));
+        popup->setMessage(line.rest(6));
+        element->setController(popup);
         line.add(level, element, line.word(1));
     }};
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/StateDelegatorListener.h"
+#include "support/HeapPieces.h"
 #include "support/Sanitizer.h"
 #include "tests/app/FakeInput.h"
 
@@ -369,12 +370,7 @@ TEST_F(StateDelegatorTest, EachStateThatComesOnTopIsNamedInTheLogOnce) {
 class HeavyState : public TestState {
 public:
     HeavyState(const std::string& name, Journal& journal, StateContext& context)
-        : TestState(name, journal, context) {
-        for (int i = 0; i < 40000; ++i) {
-            pieces.emplace_back(new char[1000]);
-            std::memset(pieces.back().get(), 1, 1000);
-        }
-    }
+        : TestState(name, journal, context), pieces(bwtest::heapPieces(40000, 1000)) {}
     std::vector<std::unique_ptr<char[]>> pieces;
 };
 

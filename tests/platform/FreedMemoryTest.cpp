@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "platform/FreedMemory.h"
+#include "support/HeapPieces.h"
 #include "support/Sanitizer.h"
 
 TEST(FreedMemory, ResidentMemoryIsRead) {
@@ -20,12 +20,7 @@ TEST(FreedMemory, FreedPagesInsideTheHeapGoBack) {
         GTEST_SKIP() << "the sanitizer's allocator keeps its own pages";
     constexpr std::size_t kBlocks = 40000;
     constexpr std::size_t kSize = 1000;
-    std::vector<std::unique_ptr<char[]>> blocks;
-    blocks.reserve(kBlocks);
-    for (std::size_t i = 0; i < kBlocks; ++i) {
-        blocks.emplace_back(new char[kSize]);
-        std::memset(blocks.back().get(), 1, kSize);
-    }
+    auto blocks = bwtest::heapPieces(kBlocks, kSize);
     std::unique_ptr<char[]> stillInUse(new char[kSize]);
     std::memset(stillInUse.get(), 2, kSize);
     const long before = FreedMemory::residentKiB();
